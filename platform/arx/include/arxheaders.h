@@ -1,0 +1,15 @@
+#pragma once
+// Everything of the stand-in ObjectARX a module usually includes.
+#include "accmd.h"
+#include "acedads.h"
+#include "acge.h"
+#include "acutads.h"
+#include "axlock.h"
+#include "dbents.h"
+#include "dbmain.h"
+#include "dbpl.h"
+#include "dbsymtb.h"
+#include "dbxutil.h"
+#include "rxdefs.h"
+#include "rxdlinkr.h"
+#include "rxregsvc.h"
