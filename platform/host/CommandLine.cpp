@@ -38,10 +38,14 @@ DWORD WINAPI CommandLine::ReaderThread(void* param) {
   FILE* in = self->m_file != nullptr ? self->m_file : stdin;
   std::string bytes;
   int c;
+  bool first = true;
   for (;;) {
     c = std::fgetc(in);
     if (c == EOF || c == '\n') {
       if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+      // A script saved with a byte order mark starts with its first command all the same.
+      if (first && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+      first = false;
       if (c == EOF && bytes.empty()) break;
       int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
       std::wstring line(static_cast<std::size_t>(n), L'\0');
@@ -67,6 +71,11 @@ void CommandLine::Push(std::wstring line, bool end) {
     }
   }
   SetEvent(m_event);
+}
+
+void CommandLine::Unread(const std::wstring& line) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_lines.push_front(line);
 }
 
 bool CommandLine::Read(const std::wstring& prompt, std::wstring& line) {

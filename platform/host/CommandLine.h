@@ -17,6 +17,9 @@ class CommandLine {
   // Prints the prompt, then waits for the next input line while dispatching messages.
   // Returns false at the end of input.
   bool Read(const std::wstring& prompt, std::wstring& line);
+  // The line is the next one Read gives (the rest of a command line, as a script's
+  // blank separates inputs).
+  void Unread(const std::wstring& line);
 
  private:
   static DWORD WINAPI ReaderThread(void* self);

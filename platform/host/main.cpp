@@ -1,5 +1,5 @@
-// acad.exe, the stand-in AutoCAD: [DRAWING] [/b SCRIPT], or /test DLL [args] to run a
-// test module's RunTests inside the host.
+// acad.exe, the stand-in AutoCAD: [DRAWING.dxf] [/b SCRIPT], or /test DLL [args] to run
+// a test module's RunTests inside the host.
 #include <windows.h>
 
 #include <cwctype>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "HostSession.h"
 #include "MainWindow.h"
-#include "ModuleLoader.h"
-#include "accmd.h"
+#include "SelectionPrompt.h"
 #include "arxhost.h"
 
 namespace {
@@ -19,18 +19,11 @@ std::wstring Upper(std::wstring s) {
   return s;
 }
 
-std::wstring Trim(const std::wstring& s) {
-  std::size_t b = s.find_first_not_of(L" \t");
-  if (b == std::wstring::npos) return std::wstring();
-  std::size_t e = s.find_last_not_of(L" \t");
-  return s.substr(b, e - b + 1);
-}
-
 int RunTestModule(const std::vector<std::wstring>& args) {
   HMODULE module = LoadLibraryW(args[0].c_str());
   if (module == nullptr) {
-    HostPrint(L"Unable to load test module " + args[0] + L" (error " +
-              std::to_wstring(GetLastError()) + L")\n");
+    HostPrint(L"Unable to load test module " + args[0] + L" (error " + std::to_wstring(GetLastError()) +
+              L")\n");
     return 2;
   }
   typedef int (*RunTests)(int argc, wchar_t** argv);
@@ -49,48 +42,49 @@ int RunTestModule(const std::vector<std::wstring>& args) {
   return rc;
 }
 
-// ARX: Load or Unload a module by path.
-void ArxCommand(CommandLine& input, ModuleLoader& modules) {
-  std::wstring option;
-  if (!input.Read(L"Enter an option [?/Load/Unload]: ", option)) return;
-  std::wstring o = Upper(Trim(option));
-  std::wstring path;
-  if (o == L"L" || o == L"LOAD") {
-    if (input.Read(L"Module to load: ", path)) modules.Load(Trim(path));
-  } else if (o == L"U" || o == L"UNLOAD") {
-    if (input.Read(L"Module to unload: ", path)) modules.Unload(Trim(path));
-  } else if (!o.empty()) {
-    HostPrint(L"Invalid option keyword.\n");
-  }
-}
-
-int RunCommandLine(CommandLine& input) {
-  ModuleLoader modules;
-  std::wstring line;
-  while (input.Read(L"\nCommand: ", line)) {
-    std::wstring cmd = Upper(Trim(line));
-    if (cmd.empty()) continue;
-    if (cmd == L"QUIT" || cmd == L"_QUIT" || cmd == L"EXIT") break;
-    if (cmd == L"ARX" || cmd == L"_ARX") {
-      ArxCommand(input, modules);
-      continue;
-    }
-    AcEdCommandStack* stack = acedRegCmdsPtr();
-    AcEdCommand* command = stack != nullptr ? stack->lookupCmd(cmd.c_str(), false) : nullptr;
-    if (command != nullptr && command->functionAddr() != nullptr) {
-      command->functionAddr()();
+int RunHost(const std::vector<std::wstring>& args) {
+  std::wstring script, drawing;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (Upper(args[i]) == L"/B") {
+      if (i + 1 >= args.size()) {
+        HostPrint(L"usage: acad [DRAWING.dxf] [/b SCRIPT]\n");
+        return 2;
+      }
+      script = args[++i];
+    } else if (!args[i].empty() && args[i][0] == L'/' && args[i].size() <= 3) {
+      HostPrint(L"Ignoring the unknown switch " + args[i] + L".\n");
+    } else if (drawing.empty()) {
+      drawing = args[i];
     } else {
-      HostPrint(L"Unknown command \"" + Trim(line) + L"\".  Press F1 for help.\n");
+      HostPrint(L"usage: acad [DRAWING.dxf] [/b SCRIPT]\n");
+      return 2;
     }
   }
-  modules.UnloadAll();
-  HostPrint(L"\n");
-  return 0;
+  CommandLine input(script);
+  if (!input.ok()) {
+    HostPrint(L"Cannot open script " + script + L"\n");
+    return 1;
+  }
+  InstallSelectionPrompt(&input);
+  int rc;
+  {
+    HostSession session(input);
+    if (drawing.empty()) {
+      session.NewDrawing();
+    } else {
+      session.OpenDrawing(drawing);
+    }
+    rc = session.Run();
+  }
+  InstallSelectionPrompt(nullptr);
+  return rc;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // A module that does not load is reported on the command line, never in a system box.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
   std::vector<std::wstring> args(argv + 1, argv + argc);
   HWND mainWnd = CreateHostMainWindow(GetModuleHandleW(nullptr), ARX_RELEASE);
   arxHostSetMainWnd(mainWnd);
@@ -104,17 +98,7 @@ int wmain(int argc, wchar_t** argv) {
       rc = RunTestModule(std::vector<std::wstring>(args.begin() + 1, args.end()));
     }
   } else {
-    std::wstring script;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      if (Upper(args[i]) == L"/B" && i + 1 < args.size()) script = args[++i];
-    }
-    CommandLine input(script);
-    if (!input.ok()) {
-      HostPrint(L"Cannot open script " + script + L"\n");
-      rc = 1;
-    } else {
-      rc = RunCommandLine(input);
-    }
+    rc = RunHost(args);
   }
   arxHostSetMainWnd(nullptr);
   if (mainWnd != nullptr) DestroyWindow(mainWnd);
