@@ -1,19 +1,8 @@
 #pragma once
 #include "GdiPlusBitmap.h"
 
-// The module's "PNG_DATA" images (res/images.rc).
-#ifndef IDB_ANIMATION_FIRST
-#define IDB_ANIMATION_FIRST 130  // ten animation frames, 130 to 139
-#endif
-#ifndef IDB_SKIN_NORMAL
-#define IDB_SKIN_NORMAL 140
-#endif
-#ifndef IDB_SKIN_ACCENT
-#define IDB_SKIN_ACCENT 141
-#endif
-#ifndef IDB_LOGO
-#define IDB_LOGO 142
-#endif
+// The image ids IDB_ANIMATION_FIRST, IDB_SKIN_NORMAL, IDB_SKIN_ACCENT and IDB_LOGO.
+#include "../res/resource.h"
 
 // A GDI+ bitmap made from a PNG file compiled into a module as a "PNG_DATA" resource.
 class GResource : public CGdiPlusBitmap {
