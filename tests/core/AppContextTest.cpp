@@ -7,6 +7,7 @@
 #include "AppContext.h"
 #include "FormatNumber.h"
 #include "MessageBoxWatcher.h"
+#include "TempAppData.h"
 #include "ModuleInstance.h"
 #include "ModuleVersion.h"
 #include "ShowMessage.h"
@@ -14,29 +15,6 @@
 #include "acedads.h"
 
 namespace {
-
-// A folder of its own under the Windows temp folder, removed afterwards.
-class TempAppData {
- public:
-  explicit TempAppData(const std::wstring& tail) {
-    wchar_t tmp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, tmp);
-    root = std::wstring(tmp) + L"rimtrace-ctx-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(GetTickCount());
-    appData = root + tail;
-    SetEnvironmentVariableW(L"APPDATA", appData.c_str());
-  }
-  ~TempAppData() {
-    std::wstring from = root + L'\0';
-    SHFILEOPSTRUCTW op = {};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NO_UI;
-    SHFileOperationW(&op);
-  }
-  std::wstring root;
-  std::wstring appData;
-};
 
 bool IsDirectory(const std::wstring& path) {
   DWORD a = GetFileAttributesW(path.c_str());

@@ -15,32 +15,12 @@
 #include "AppContext.h"
 #include "EngineCodes.h"
 #include "MessageBoxWatcher.h"
+#include "TempAppData.h"
 #include "PointGrid.h"
 
 namespace {
 
 const wchar_t kNoPoints[] = L"ERROR: querying out in rings found no points at all.";
-
-// APPDATA in a temp folder of its own, so that the context's settings file stays there.
-class TempAppData {
- public:
-  TempAppData() {
-    wchar_t tmp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, tmp);
-    root = std::wstring(tmp) + L"rimtrace-grid-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(GetTickCount());
-    SetEnvironmentVariableW(L"APPDATA", root.c_str());
-  }
-  ~TempAppData() {
-    std::wstring from = root + L'\0';
-    SHFILEOPSTRUCTW op = {};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NO_UI;
-    SHFileOperationW(&op);
-  }
-  std::wstring root;
-};
 
 // Answers and records every box the grid shows; the context gives them their caption.
 struct MessageGuard {

@@ -1,0 +1,108 @@
+// Degenerate and duplicate curves of a plane group.
+#include "CurveCleanup.h"
+
+#include <set>
+
+#include "DebugTrace.h"
+#include "RunData.h"
+#include "dbcurve.h"
+
+namespace {
+
+bool IsCurve(const AcDbCurve* curve) {
+  return curve != nullptr && curve->isKindOf(AcDbCurve::desc());
+}
+
+// A curve's two ends in the fuzzy order; one point when they compare equal.
+typedef std::set<AcGePoint3d, Point3dComp> EndPointSet;
+
+EndPointSet EndsOf(const AcDbCurve* curve) {
+  AcGePoint3d start = AcGePoint3d::kOrigin;
+  AcGePoint3d end = AcGePoint3d::kOrigin;
+  GetCurveEnds(curve, start, end);
+  EndPointSet ends;
+  ends.insert(start);
+  ends.insert(end);
+  return ends;
+}
+
+// Both ends of one curve within FuzzParam of both ends of the other, whatever their
+// directions.
+bool SameEnds(const AcDbCurve* a, const AcDbCurve* b) {
+  const EndPointSet first = EndsOf(a);
+  const EndPointSet second = EndsOf(b);
+  if (first.size() != 2 || second.size() != 2) return false;
+  int count = 0;
+  for (EndPointSet::const_iterator p = first.begin(), q = second.begin(); p != first.end();
+       ++p, ++q) {
+    if (p->distanceTo(*q) <= FuzzParam) ++count;
+  }
+  return count == 2;
+}
+
+}  // namespace
+
+int CDivData::DropDegenerate(PieceList& pieceList) {
+  try {
+    const double fuzz = FuzzParam;
+    for (PieceList::iterator it = pieceList.begin(); it != pieceList.end();) {
+      AcGePoint3d start = AcGePoint3d::kOrigin;
+      AcGePoint3d end = AcGePoint3d::kOrigin;
+      if (IsCurve(*it)) GetCurveEnds(*it, start, end);
+      if (start.distanceTo(end) > fuzz) {
+        ++it;
+      } else {
+        delete *it;
+        it = pieceList.erase(it);
+      }
+      ThrowIfCancelled();
+    }
+  } catch (int code) {
+    if (code == CANCEL_CODE) throw CANCEL_CODE;
+  }
+  return STATUS_DONE;
+}
+
+int CDivData::RemoveDuplicateCurves(PieceList& pieceList) {
+  try {
+    MidpointMap midpoints;
+    for (PieceList::iterator it = pieceList.begin(); it != pieceList.end(); ++it) {
+      const AcDbCurve* curve = *it;
+      if (IsCurve(curve)) {
+        double startParam = 0.0;
+        double endParam = 0.0;
+        curve->getStartParam(startParam);
+        curve->getEndParam(endParam);
+        AcGePoint3d mid = AcGePoint3d::kOrigin;
+        AcGePoint3d at = mid;
+        if (curve->getPointAtParam((startParam + endParam) * 0.5, at) == Acad::eOk) {
+          mid = at;
+        } else {
+          DebugTrace(L"\ngetPointAtParam 6 Error");
+        }
+        midpoints.insert(MidpointMap::value_type(mid, it));
+      }
+      ThrowIfCancelled();
+    }
+
+    if (midpoints.size() < 2) return STATUS_DONE;
+    MidpointMap::iterator prev = midpoints.begin();
+    MidpointMap::iterator cur = prev;
+    ++cur;
+    while (cur != midpoints.end()) {
+      if (prev->first.distanceTo(cur->first) <= FuzzParam && SameEnds(*prev->second, *cur->second)) {
+        // The kept curve is compared with the next entry as well.
+        delete *cur->second;
+        pieceList.erase(cur->second);
+        cur = midpoints.erase(cur);
+      } else {
+        prev = cur;
+        ++cur;
+      }
+      ThrowIfCancelled();
+    }
+  } catch (int code) {
+    if (code == CANCEL_CODE) throw CANCEL_CODE;
+  }
+  return STATUS_DONE;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The split stage's record of one curve: its samples and search radius, from which the
+// stage finds the curve's neighbours through the point grid.
+#include <list>
+#include <vector>
+
+#include "EntityCopyTable.h"
+#include "acge.h"
+
+// A curve's sample points in the group's XY frame, in order along the curve.
+typedef std::list<AcGePoint3d> SampleList;
+
+// One curve of a plane group in the split stage. Made by ComputeFuzzParam, deleted by the
+// split stage.
+class CQvrEntityContainer {
+ public:
+  // Takes over the sample list.
+  CQvrEntityContainer(const EntityCopy* copy, SampleList* samples, double searchRadius);
+  // Deletes the sample list and the neighbour set; the copy and its entity stay.
+  ~CQvrEntityContainer();
+  CQvrEntityContainer(const CQvrEntityContainer&) = delete;
+  CQvrEntityContainer& operator=(const CQvrEntityContainer&) = delete;
+
+  const EntityCopy* copy;     // the curve's element of the copy table; not owned
+  EntityCopySet* neighbours;  // owned; null until the split stage finds them
+  SampleList* samples;        // owned; emptied once the neighbours are known
+  double searchRadius;        // other curves' samples within it make them neighbours
+};
+
+// The records of one plane group, in the group's order; the split stage deletes them.
+typedef std::list<CQvrEntityContainer*> RecordList;
+
+// Every sample of a group, and at the same index the curve it belongs to.
+typedef std::vector<AcGePoint3d> SampleVector;
+typedef std::vector<const EntityCopy*> OwnerVector;
+
+// Search radii. An open curve searches within 1.85 half sample spacings (0.925 spacings)
+// of each of its samples.
+const double SAMPLE_RADIUS_FACTOR = 1.85;
+// A short circle has its centre as its only sample; the radius, a little over its
+// circumference, reaches well past its rim.
+const double SHORT_CIRCLE_RADIUS_FACTOR = 1.01;

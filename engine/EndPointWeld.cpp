@@ -1,0 +1,140 @@
+// End-point welding: curve ends within FuzzParam of each other meet at one point.
+#include "EndPointWeld.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "DebugTrace.h"
+#include "FuzzyPoint.h"
+#include "RunData.h"
+#include "dbents.h"
+
+double EndRecordTag(const EndRecord* record) {
+  return static_cast<double>(reinterpret_cast<std::uintptr_t>(record));
+}
+
+EndRecord* EndRecordOfTag(double tag) {
+  return reinterpret_cast<EndRecord*>(static_cast<std::uintptr_t>(tag));
+}
+
+namespace {
+
+// The arc through three points, the first its start and the last its end, set on the arc
+// in place. The arc's angles run from the arbitrary-axis direction of the new normal.
+void RebuildArc(AcDbArc* arc, const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c) {
+  const AcGeCircArc3d through(a, b, c);
+  const double offset = through.refVec().angleOnPlane(AcGePlane(through.center(), through.normal()));
+  arc->setCenter(through.center());
+  arc->setRadius(through.radius());
+  arc->setNormal(through.normal());
+  arc->setStartAngle(through.startAng() + offset);
+  arc->setEndAngle(through.endAng() + offset);
+}
+
+}  // namespace
+
+int CDivData::SnapEndPoints(PieceList& pieceList) {
+  // Freed on every way out, a thrown exception included.
+  std::vector<std::unique_ptr<EndRecord> > records;
+  WeldPointVector weldPoints;
+  records.reserve(pieceList.size() * 2);
+  weldPoints.reserve(pieceList.size() * 2);
+  for (PieceList::iterator it = pieceList.begin(); it != pieceList.end(); ++it) {
+    AcGePoint3d start = AcGePoint3d::kOrigin;
+    AcGePoint3d end = AcGePoint3d::kOrigin;
+    if (*it != nullptr && (*it)->isKindOf(AcDbCurve::desc())) GetCurveEnds(*it, start, end);
+    records.emplace_back(new EndRecord{0, it});
+    weldPoints.push_back(AcGePoint3d(start.x, start.y, EndRecordTag(records.back().get())));
+    records.emplace_back(new EndRecord{1, it});
+    weldPoints.push_back(AcGePoint3d(end.x, end.y, EndRecordTag(records.back().get())));
+  }
+  // A grid is never built over no points.
+  if (weldPoints.empty()) return STATUS_DONE;
+
+  WeldPointVector queryPoints(weldPoints);
+  {
+    CPointGrid grid(weldPoints);
+    grid.ToLocal(queryPoints);
+    grid.queryPoints = &queryPoints;
+    grid.queryCount = queryPoints.size();
+    grid.WeldAll(FuzzParam);
+  }
+  FixLineEnds(weldPoints);
+  return STATUS_DONE;
+}
+
+int CDivData::FixLineEnds(WeldPointVector& weldPoints) {
+  std::vector<PieceList::iterator> marked;
+  for (const AcGePoint3d& weld : weldPoints) {
+    const EndRecord* record = EndRecordOfTag(weld.z);
+    if (record == nullptr) continue;
+    AcDbCurve* curve = *record->entry;
+    if (curve == nullptr) continue;
+    const AcGePoint3d p(weld.x, weld.y, 0.0);
+
+    if (AcDbLine* line = AcDbLine::cast(curve)) {
+      if (record->endIndex == 0) {
+        if (p.distanceTo(line->endPoint()) > FuzzParam) {
+          if (line->setStartPoint(p) != Acad::eOk) DebugTrace(L"\nLine Fix Error 1");
+        } else {
+          marked.push_back(record->entry);
+        }
+      } else {
+        // Read now: the start may just have moved onto its weld point.
+        if (p.distanceTo(line->startPoint()) > FuzzParam) {
+          if (line->setEndPoint(p) != Acad::eOk) DebugTrace(L"\nLine Fix Error 2");
+        } else {
+          marked.push_back(record->entry);
+        }
+      }
+    } else if (AcDbArc* arc = AcDbArc::cast(curve)) {
+      double startParam = 0.0;
+      double endParam = 0.0;
+      arc->getStartParam(startParam);
+      arc->getEndParam(endParam);
+      AcGePoint3d mid = AcGePoint3d::kOrigin;
+      AcGePoint3d at = mid;
+      if (arc->getPointAtParam((startParam + endParam) * 0.5, at) == Acad::eOk) {
+        mid = at;
+      } else {
+        DebugTrace(L"\ngetPointAtParam 7 Error");
+      }
+      AcGePoint3d start = AcGePoint3d::kOrigin;
+      AcGePoint3d end = AcGePoint3d::kOrigin;
+      arc->getStartPoint(start);
+      arc->getEndPoint(end);
+      if (record->endIndex == 0) {
+        if (p.distanceTo(end) > FuzzParam) {
+          RebuildArc(arc, p, mid, end);
+        } else {
+          marked.push_back(record->entry);
+        }
+      } else {
+        if (p.distanceTo(start) > FuzzParam) {
+          RebuildArc(arc, start, mid, p);
+        } else {
+          marked.push_back(record->entry);
+        }
+      }
+    }
+  }
+  // An entry marked for both of its ends is cleared once.
+  for (PieceList::iterator entry : marked) {
+    if (*entry == nullptr) continue;
+    delete *entry;
+    *entry = nullptr;
+  }
+  return STATUS_DONE;
+}
+
+int CDivData::RemoveClearedEntries(PieceList& pieceList) {
+  for (PieceList::iterator it = pieceList.begin(); it != pieceList.end();) {
+    if (*it == nullptr) {
+      it = pieceList.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return STATUS_DONE;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The node graph of one plane group: fuzzy-distinct curve ends and the curves that meet
+// there.
+#include <map>
+
+#include "FuzzyPoint.h"
+
+class AcDbCurve;
+
+// The curves with an end at one node, in address order (the walk's tie rules rest on
+// it), each with atStart: 1 when the node is the curve's start point, 0 when it is its
+// end point.
+typedef std::map<AcDbCurve*, int> NodeEdges;
+
+// Node position to its curves. A node's key is the first curve end that reached it; later
+// ends within the fuzzy order are filed under it. The NodeEdges maps belong to the graph,
+// the curves to the group's PieceList.
+typedef std::map<AcGePoint3d, NodeEdges*, Point3dComp> NodeGraph;
+
+// The start point for which 0, the end point for any other value; the origin for a null
+// pointer or an object that is not a curve. With an edge's atStart it gives the edge's
+// far end.
+AcGePoint3d GetCurveEndPoint(const AcDbCurve* curve, int which);
+
+// The node that an edge leaving a node along the curve reaches: the node of the curve's far
+// end point under the fuzzy order. The order is not transitive, so that lookup can miss the
+// node that holds the curve's far entry, or hit a neighbour that does not list the curve;
+// the node that lists it is then looked for among all nodes. Otherwise what the lookup
+// found: end(), or a node that does not list the curve.
+NodeGraph::iterator FindFarNode(NodeGraph& graph, AcDbCurve* curve, int atStart);
