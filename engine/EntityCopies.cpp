@@ -135,28 +135,45 @@ int CDivData::CopyPickedEntities(ObjectIdList* ids, EntityCopyTable* table) {
         }
       }
     }
-    // The lock is released: what follows touches temporary entities only.
-    if (copy != nullptr) {
-      if (copy->isKindOf(AcDbPolyline::desc())) {
-        EntityPieceList exploded;
-        ExplodeEntity(copy, exploded);
-        for (EntityPieceList::iterator piece = exploded.begin(); piece != exploded.end(); ++piece) {
-          if (*piece != nullptr && IsLineOrArc(*piece)) {
-            InsertEntityCopy(*table, id, *piece);
-          } else {
-            delete *piece;
+    // The lock is released: what follows touches temporary entities only. Until the table
+    // holds them the copies are this loop's, so memory running out midway loses none.
+    std::unique_ptr<EntityPieceList> pieceOwner(pieces);
+    try {
+      if (copy != nullptr) {
+        std::unique_ptr<AcDbEntity> copyOwner(copy);
+        if (copy->isKindOf(AcDbPolyline::desc())) {
+          EntityPieceList exploded;
+          try {
+            ExplodeEntity(copy, exploded);
+            for (EntityPieceList::iterator piece = exploded.begin(); piece != exploded.end(); ++piece) {
+              AcDbEntity* taken = *piece;
+              *piece = nullptr;
+              if (taken != nullptr && IsLineOrArc(taken)) {
+                InsertEntityCopy(*table, id, taken);
+              } else {
+                delete taken;
+              }
+            }
+          } catch (...) {
+            for (AcDbEntity* left : exploded) delete left;
+            throw;
           }
+        } else {
+          InsertEntityCopy(*table, id, copyOwner.release());
         }
-        delete copy;
-      } else {
-        InsertEntityCopy(*table, id, copy);
       }
-    }
-    if (pieces != nullptr) {
-      for (EntityPieceList::iterator piece = pieces->begin(); piece != pieces->end(); ++piece) {
-        InsertEntityCopy(*table, id, *piece);
+      if (pieces != nullptr) {
+        for (EntityPieceList::iterator piece = pieces->begin(); piece != pieces->end(); ++piece) {
+          AcDbEntity* taken = *piece;
+          *piece = nullptr;
+          InsertEntityCopy(*table, id, taken);
+        }
       }
-      delete pieces;
+    } catch (...) {
+      if (pieces != nullptr) {
+        for (AcDbEntity* left : *pieces) delete left;
+      }
+      throw;
     }
     ids->pop_front();
   }

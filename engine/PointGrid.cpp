@@ -256,10 +256,10 @@ int CPointGrid::QueryRing(size_t k, size_t centreCell, size_t queryIndex, PointI
     const long long d = static_cast<long long>(k);
     const long long i0 = static_cast<long long>(centreCell / cellsPerSide);
     const long long j0 = static_cast<long long>(centreCell % cellsPerSide);
-    PointIndexList cellHits;
+    PointIndexList& cellHits = m_cellHits;
     auto visit = [&](long long i, long long j) {
       QueryCell(static_cast<size_t>(g * i + j), queryIndex, radius, cellHits);
-      result.splice(result.end(), cellHits);
+      result.insert(result.end(), cellHits.begin(), cellHits.end());
     };
 
     const long long bottom = j0 - d, top = j0 + d;

@@ -10,8 +10,9 @@
 // A grid point: x and y are indexed; z belongs to the user and is never read or written
 // (0 for samples, a tag for weld points).
 typedef std::vector<AcGePoint3d> GridPointVector;
-// Indices into the indexed points.
-typedef std::list<size_t> PointIndexList;
+// Indices into the indexed points, in hit order. A vector: a query fills it without an
+// allocation per hit, and a reused one keeps its capacity.
+typedef std::vector<size_t> PointIndexList;
 // One hit list per query point; the lists belong to whoever asked.
 typedef std::list<PointIndexList*> PointIndexLists;
 
@@ -78,4 +79,6 @@ class CPointGrid {
   size_t lastColumn;
   size_t firstRow;
   size_t lastRow;
+  // QueryRing's hits of one cell, kept between calls for its capacity.
+  PointIndexList m_cellHits;
 };

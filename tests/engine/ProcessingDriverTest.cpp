@@ -387,6 +387,26 @@ TEST_F(ProcessingDriverTest, MemoryExhaustionAnywhereEndsTheRunCleanlyWithOneMes
   EXPECT_EQ(runData->resultCode, RESULT_CLOSED);
 }
 
+TEST_F(ProcessingDriverTest, MemoryExhaustionWhileCopyingLosesNoCopy) {
+  // Every allocation of the copy stage fails once, a bulged polyline (exploded into
+  // pieces) among the picks: each copy made so far is either in the table or deleted.
+  AcDbPolyline* polyline = new AcDbPolyline(4);
+  polyline->addVertexAt(0, AcGePoint2d(0, 0), 0.5);
+  polyline->addVertexAt(1, AcGePoint2d(2, 0));
+  polyline->addVertexAt(2, AcGePoint2d(2, 2));
+  polyline->addVertexAt(3, AcGePoint2d(0, 2));
+  polyline->setClosed(true);
+  Pick(polyline);
+  PickCircle(5, 0, 1);
+  Run(-1);
+  const long total = counted;
+  ASSERT_GT(total, 10);
+  for (long n = 1; n <= std::min(total, 60L); ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+    Run(n);
+  }
+}
+
 TEST(RemoveByClassTest, RemovesOnlyTheExactClass) {
   const long live = arxLiveTemporaryEntities();
   AcDbCircle* circle = new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1);

@@ -8,6 +8,9 @@
 // The last line is "result: closed|open|none vertices=N seconds=S". Exit code 0 after a
 // run, 2 for bad arguments or a drawing that cannot be read or written.
 #include <windows.h>
+// Version 2 takes the memory query from kernel32 itself, without psapi.dll.
+#define PSAPI_VERSION 2
+#include <psapi.h>
 #include <shellapi.h>
 
 #include <atomic>
@@ -204,9 +207,15 @@ int wmain(int argc, wchar_t** argv) {
   }
 
   std::wstring messages;
+  LARGE_INTEGER frequency, loadStart, loadStop;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&loadStart);
   AcDbDatabase* db = dxf::OpenDxfFile(inPath, messages);
+  QueryPerformanceCounter(&loadStop);
   if (!messages.empty()) PrintLine(messages);
   if (db == nullptr) return Fail(L"cannot read " + inPath);
+  PrintLine(Format(L"load: %.6f s", static_cast<double>(loadStop.QuadPart - loadStart.QuadPart) /
+                                        static_cast<double>(frequency.QuadPart)));
   AcDbDatabase* previous = acdbHostApplicationServices()->workingDatabase();
   acdbHostApplicationServices()->setWorkingDatabase(db);
 
@@ -229,8 +238,7 @@ int wmain(int argc, wchar_t** argv) {
     PrintLine(L"picked: " + std::to_wstring(picked));
 
     g_pRunMeasure = &measure;
-    LARGE_INTEGER frequency, start, stop;
-    QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER start, stop;
     QueryPerformanceCounter(&start);
     runData->running.store(1);
     StartWorker(runData.get());
@@ -255,6 +263,11 @@ int wmain(int argc, wchar_t** argv) {
   PrintLine(L"outline vertices: " + std::to_wstring(measure.vertices));
   PrintLine(L"result code: " + std::to_wstring(resultCode));
   PrintLine(L"messages: " + std::to_wstring(printer.Count()));
+  PROCESS_MEMORY_COUNTERS memory = {};
+  memory.cb = sizeof(memory);
+  if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory))) {
+    PrintLine(L"peak memory: " + std::to_wstring(memory.PeakWorkingSetSize / 1024) + L" KiB");
+  }
 
   std::wstring saveMessages;
   const bool saved = dxf::SaveDxfFile(db, outPath, saveMessages);

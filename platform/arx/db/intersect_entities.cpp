@@ -37,10 +37,10 @@ void registerIntersector(const AcRxClass* cls, EntityIntersector fn) {
   intersectors().emplace_back(cls, fn);
 }
 
-Acad::ErrorStatus intersectPieceEntities(const AcDbEntity* a, bool extendA, const AcDbEntity* b, bool extendB,
-                                         std::vector<AcGePoint3d>& points) {
-  std::vector<Piece> pa, pb;
-  if (!entityPieces(a, pa) || !entityPieces(b, pb)) return Acad::eNotApplicable;
+namespace {
+
+void intersectPieceLists(const std::vector<Piece>& pa, bool extendA, const std::vector<Piece>& pb, bool extendB,
+                         std::vector<AcGePoint3d>& points) {
   // Only a single line or arc extends; a polyline stays as it is.
   extendA = extendA && pa.size() == 1;
   extendB = extendB && pb.size() == 1;
@@ -49,6 +49,15 @@ Acad::ErrorStatus intersectPieceEntities(const AcDbEntity* a, bool extendA, cons
       Meet m = intersectPieces(x, extendA, y, extendB);
       for (int i = 0; i < m.count; ++i) points.push_back(m.points[i]);
     }
+}
+
+}  // namespace
+
+Acad::ErrorStatus intersectPieceEntities(const AcDbEntity* a, bool extendA, const AcDbEntity* b, bool extendB,
+                                         std::vector<AcGePoint3d>& points) {
+  std::vector<Piece> pa, pb;
+  if (!entityPieces(a, pa) || !entityPieces(b, pb)) return Acad::eNotApplicable;
+  intersectPieceLists(pa, extendA, pb, extendB, points);
   return Acad::eOk;
 }
 
@@ -62,23 +71,29 @@ Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity* pEnt, AcDb::Inters
   if (pEnt == nullptr) return Acad::eNullEntityPointer;
   bool extendThis = intType == AcDb::kExtendThis || intType == AcDb::kExtendBoth;
   bool extendArg = intType == AcDb::kExtendArg || intType == AcDb::kExtendBoth;
+  // The pieces are made once: both the meeting and the merge tolerance below use them.
+  std::vector<arxdb::Piece> pa, pb;
+  const bool piecesOfThis = arxdb::entityPieces(this, pa);
+  const bool piecesOfArg = arxdb::entityPieces(pEnt, pb);
   std::vector<AcGePoint3d> found;
-  Acad::ErrorStatus es;
+  Acad::ErrorStatus es = Acad::eOk;
   if (arxdb::EntityIntersector fn = arxdb::intersectorFor(this)) {
     es = fn(this, extendThis, pEnt, extendArg, found);
   } else if (arxdb::EntityIntersector other = arxdb::intersectorFor(pEnt)) {
     es = other(pEnt, extendArg, this, extendThis, found);
+  } else if (piecesOfThis && piecesOfArg) {
+    arxdb::intersectPieceLists(pa, extendThis, pb, extendArg, found);
   } else {
-    es = arxdb::intersectPieceEntities(this, extendThis, pEnt, extendArg, found);
+    es = Acad::eNotApplicable;
   }
   if (es != Acad::eOk) return es;
+  if (found.empty()) return Acad::eOk;
 
   // A point met by several pieces (a polyline vertex, a shared end) is reported once.
-  std::vector<arxdb::Piece> pa, pb;
   double size = 0.0;
-  if (arxdb::entityPieces(this, pa))
+  if (piecesOfThis)
     for (const arxdb::Piece& p : pa) size = std::max(size, p.size());
-  if (arxdb::entityPieces(pEnt, pb))
+  if (piecesOfArg)
     for (const arxdb::Piece& p : pb) size = std::max(size, p.size());
   double tol = arxdb::relTol(arxdb::kMergeRelTol, size);
   std::vector<AcGePoint3d> kept;
