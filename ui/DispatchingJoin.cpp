@@ -5,11 +5,14 @@
 void JoinDispatchingMessages(boost::thread& thread) {
   if (thread.joinable()) {
     HANDLE handle = thread.native_handle();
-    for (;;) {
-      const DWORD woken = MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE);
-      if (woken != WAIT_OBJECT_0 + 1) break;  // ended, or the wait itself failed
-      // Delivers every message sent to this thread; takes nothing off the posted queue.
-      MSG msg;
+    // Sent messages already waiting count too: the first look delivers them, and the wait
+    // wakes for any still unread (MWMO_INPUTAVAILABLE). PM_QS_SENDMESSAGE takes nothing off
+    // the posted queue.
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    while (handle != nullptr &&
+           MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE) ==
+               WAIT_OBJECT_0 + 1) {
       PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
   }

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "AppContext.h"
+#include "DispatchingJoin.h"
 #include "MainDlg.h"
 #include "ProcessingDriver.h"
 #include "RunData.h"
@@ -32,19 +33,9 @@ boost::thread* StartDialogThread(void (*body)(CMainDlg*), CMainDlg* dialog) {
 
 void JoinAndDelete(boost::thread*& thread) {
   if (thread == nullptr) return;
-  if (thread->joinable()) {
-    HANDLE handle = thread->native_handle();
-    // Only sent messages are answered here: a posted click or close waits for the dialog's
-    // own loop, so no handler runs inside another.
-    MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    while (handle != nullptr &&
-           MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE) ==
-               WAIT_OBJECT_0 + 1) {
-      PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-    thread->join();
-  }
+  // Only sent messages are answered meanwhile: a posted click or close waits for the
+  // dialog's own loop, so no handler runs inside another.
+  JoinDispatchingMessages(*thread);
   delete thread;
   thread = nullptr;
 }
