@@ -25,15 +25,6 @@ CQvrEntityContainer::~CQvrEntityContainer() {
 
 namespace {
 
-// A curve's length; 0 when the host cannot tell it.
-double CurveLength(const AcDbCurve* curve) {
-  double endParam = 0.0;
-  double length = 0.0;
-  curve->getEndParam(endParam);
-  curve->getDistAtParam(endParam, length);
-  return length;
-}
-
 // ceiling(length / step) + 1 as a signed 32-bit count. A step of 0 or a quotient past the
 // count's range has no count: such a curve gets its two end points, or one sample when it
 // has no length, so that no sampling loop runs on without end.

@@ -32,23 +32,25 @@ NodeGraph::iterator FindFarNode(NodeGraph& graph, AcDbCurve* curve, int atStart)
   return found;
 }
 
-namespace {
-
-// Files one end of a curve under its node, making the node when the point is new. An
-// entry already there stays as it is.
-void EnterCurveEnd(NodeGraph& graph, const AcGePoint3d& point, AcDbCurve* curve, int atStart) {
+NodeGraph::iterator EnterCurveEnd(NodeGraph& graph, const AcGePoint3d& point, AcDbCurve* curve,
+                                  int atStart) {
   NodeGraph::iterator node = graph.find(point);
   if (node == graph.end()) {
     std::unique_ptr<NodeEdges> edges(new NodeEdges());
     edges->insert(NodeEdges::value_type(curve, atStart));
-    graph.insert(NodeGraph::value_type(point, edges.get()));
-    edges.release();
-  } else {
-    node->second->insert(NodeEdges::value_type(curve, atStart));
+    // The fuzzy order is not transitive: a point that find missed can still meet an equal
+    // key on the way in. The end is then filed under that node.
+    const std::pair<NodeGraph::iterator, bool> entered =
+        graph.insert(NodeGraph::value_type(point, edges.get()));
+    if (entered.second) {
+      edges.release();
+      return entered.first;
+    }
+    node = entered.first;
   }
+  node->second->insert(NodeEdges::value_type(curve, atStart));
+  return node;
 }
-
-}  // namespace
 
 int CDivData::BuildNodeGraph(PieceList& pieceList, NodeGraph*& graph) {
   // Handed out before the first curve, so that whoever sees an exception can free it.

@@ -22,6 +22,11 @@ typedef std::map<AcGePoint3d, NodeEdges*, Point3dComp> NodeGraph;
 // far end.
 AcGePoint3d GetCurveEndPoint(const AcDbCurve* curve, int which);
 
+// Files one end of a curve under the node of its point, making the node when the point is
+// new; an entry already there stays as it is. Returns the node.
+NodeGraph::iterator EnterCurveEnd(NodeGraph& graph, const AcGePoint3d& point, AcDbCurve* curve,
+                                  int atStart);
+
 // The node that an edge leaving a node along the curve reaches: the node of the curve's far
 // end point under the fuzzy order. The order is not transitive, so that lookup can miss the
 // node that holds the curve's far entry, or hit a neighbour that does not list the curve;

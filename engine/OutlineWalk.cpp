@@ -10,14 +10,13 @@
 #include "ShowMessage.h"
 #include "dbcurve.h"
 
-AcGeVector3d EdgeEndTangent(const AcDbCurve* curve, int fromEnd) {
+AcGeVector3d EdgeEndTangent(const AcDbCurve* curve, int fromEnd, double distance) {
   AcGeVector3d result = AcGeVector3d::kIdentity;
   if (curve == nullptr || !curve->isKindOf(AcDbCurve::desc())) return result;
   double endParam = 0.0;
   curve->getEndParam(endParam);
-  double length = 0.0;
-  curve->getDistAtParam(endParam, length);
-  const double step = length / 30.0;
+  const double length = CurveLength(curve);
+  const double step = distance > 0.0 && distance <= length ? distance : length / 30.0;
   AcGePoint3d from;
   double param = 0.0;
   if (fromEnd == 0) {
@@ -39,6 +38,17 @@ AcGeVector3d EdgeEndTangent(const AcDbCurve* curve, int fromEnd) {
   return result;
 }
 
+double NodeChordDistance(const NodeEdges& edges) {
+  double shortest = 0.0;
+  bool any = false;
+  for (const NodeEdges::value_type& entry : edges) {
+    const double length = CurveLength(entry.first);
+    if (!any || length < shortest) shortest = length;
+    any = true;
+  }
+  return 0.5 * shortest;
+}
+
 AcGePoint3d EdgeOrigin(const OrientedEdge& edge) {
   AcGePoint3d point = AcGePoint3d::kOrigin;
   if (edge.curve == nullptr || !edge.curve->isKindOf(AcDbCurve::desc())) return point;
@@ -52,9 +62,10 @@ AcGePoint3d EdgeOrigin(const OrientedEdge& edge) {
 
 namespace {
 
-// The direction in which a node's entry leaves that node.
-AcGeVector3d DirectionAtNode(const NodeEdges::value_type& entry) {
-  return EdgeEndTangent(entry.first, entry.second == 0 ? 1 : 0);
+// The direction in which a node's entry leaves that node, measured at the node's common
+// distance.
+AcGeVector3d DirectionAtNode(const NodeEdges::value_type& entry, double distance) {
+  return EdgeEndTangent(entry.first, entry.second == 0 ? 1 : 0, distance);
 }
 
 OrientedEdge EdgeOf(const NodeEdges::value_type& entry) {
@@ -84,11 +95,12 @@ int CDivData::FindStartEdges(NodeGraph* graph, int turn, OrientedEdge& closingEd
     return STATUS_DONE;
   }
   const NodeEdges& startEdges = *graph->begin()->second;
+  const double distance = NodeChordDistance(startEdges);
   StartCandidates candidates;
   for (NodeEdges::const_iterator entry = startEdges.begin(); entry != startEdges.end(); ++entry) {
     StartCandidate candidate;
     candidate.position = entry;
-    candidate.angle = kDownLeft.angleTo(DirectionAtNode(*entry), AcGeVector3d::kZAxis);
+    candidate.angle = kDownLeft.angleTo(DirectionAtNode(*entry, distance), AcGeVector3d::kZAxis);
     candidates.push_back(candidate);
   }
   if (candidates.empty()) return STATUS_DONE;
@@ -140,12 +152,13 @@ int CDivData::NextEdge(const OrientedEdge& current, NodeGraph* graph, int turn,
     ShowMessage(L"Internal Error #108");
     return STATUS_FAILED;
   }
-  const AcGeVector3d back = EdgeEndTangent(current.curve, current.atStart);
   const NodeEdges& edges = *node->second;
+  const double distance = NodeChordDistance(edges);
+  const AcGeVector3d back = EdgeEndTangent(current.curve, current.atStart, distance);
   TurnCandidates candidates;
   for (NodeEdges::const_iterator entry = edges.begin(); entry != edges.end(); ++entry) {
     candidates.insert(TurnCandidates::value_type(
-        back.angleTo(DirectionAtNode(*entry), AcGeVector3d::kZAxis), entry));
+        back.angleTo(DirectionAtNode(*entry, distance), AcGeVector3d::kZAxis), entry));
   }
   if (candidates.empty()) return STATUS_DONE;
   if (turn == 1) {
@@ -177,7 +190,7 @@ int CDivData::TraceOuterOutline(NodeGraph* graph, OutlineRing& ring) {
 
     OrientedEdge current = first;
     Adesk::Int32 sequence = 2;
-    AcDbCurve* stopper = nullptr;
+    OrientedEdge stopper;
     for (;;) {
       OrientedEdge next;
       NextEdge(current, graph, 1, next);
@@ -186,12 +199,17 @@ int CDivData::TraceOuterOutline(NodeGraph* graph, OutlineRing& ring) {
         current = next;
         ++sequence;
       } else {
-        stopper = next.curve;
+        stopper = next;
       }
       ThrowIfCancelled();
       if (!taken) break;
     }
-    if (stopper != nullptr && stopper == ring.get<BySequence>().begin()->curve) return STATUS_DONE;
+    // Closed when the walk is back at the closing edge, taken the same way.
+    const RingEdge& smallest = *ring.get<BySequence>().begin();
+    if (stopper.curve != nullptr && smallest.sequence == 0 && stopper.curve == smallest.curve &&
+        (stopper.atStart != 0) == (smallest.atStart != 0)) {
+      return STATUS_DONE;
+    }
 
     OrientedEdge scratch;
     OrientedEdge lowest;

@@ -226,6 +226,7 @@ void ProcessPlaneGroup(RunState& state) {
     Count(&RunMeasure::pieces, static_cast<long>(state.pieceList.size()));
     runData->BuildNodeGraph(state.pieceList, state.graph);
     runData->PruneDeadEnds(state.graph);
+    runData->CutAtLeftmostPoint(state.pieceList, state.graph);
   }
 
   if (state.graph == nullptr || state.graph->empty()) {

@@ -52,6 +52,10 @@ class CDivData {
   int PruneDeadEnds(NodeGraph*& graph);
   int PruneDeadEnd(NodeGraph::iterator node, NodeGraph& graph);
   int FreeNodeGraph(NodeGraph* graph);
+  // Cuts the arc that holds the group's leftmost point there when that point lies left of
+  // every node, so that the walk starts on the outside; the two pieces take the arc's place
+  // in pieceList and in the graph, and the arc is deleted (LeftmostPoint.cpp).
+  int CutAtLeftmostPoint(PieceList& pieceList, NodeGraph* graph);
 
   // Outline walk (OutlineWalk.cpp). Turn 1 takes the leftmost way on, turn 2 the rightmost.
   int TraceOuterOutline(NodeGraph* graph, OutlineRing& ring);

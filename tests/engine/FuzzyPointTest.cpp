@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "EngineFixture.h"
 #include "FuzzyPoint.h"
 
@@ -50,7 +53,47 @@ TEST(Point3dComp, ReadsFuzzParamAtEveryComparison) {
   FuzzParam = saved;
 }
 
-TEST(FuzzParam, HoldsItsValueAtLoad) { EXPECT_EQ(FuzzParam, 0.0001); }
+// Without a positive tolerance the order is the exact one, x then y, so that points with
+// equal x but different y stay apart.
+struct ExactOrderCase {
+  const char* name;
+  double fuzzParam;
+};
+
+const ExactOrderCase kExactOrderCases[] = {
+    {"zero", 0.0},
+    {"negative", -0.01},
+    {"not a number", std::nan("")},
+    {"infinite", HUGE_VAL},
+};
+
+class ExactOrderTest : public testing::TestWithParam<ExactOrderCase> {};
+
+TEST_P(ExactOrderTest, IsAStrictOrderOnXThenY) {
+  const double saved = FuzzParam;
+  FuzzParam = GetParam().fuzzParam;
+  Point3dComp less;
+  const AcGePoint3d a(1, 0, 0), b(1, 5, 0), c(2, -3, 0);
+  EXPECT_TRUE(less(a, b));
+  EXPECT_FALSE(less(b, a));
+  EXPECT_TRUE(less(b, c));
+  EXPECT_FALSE(less(a, a));
+  EXPECT_FALSE(less(a, AcGePoint3d(1, 0, 9)));  // z still plays no part
+  FuzzParam = saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, ExactOrderTest, testing::ValuesIn(kExactOrderCases),
+                         [](const testing::TestParamInfo<ExactOrderCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (ch == ' ') ch = '_';
+                           return name;
+                         });
+
+// Read before any test runs: the fixtures set FuzzParam themselves.
+const double kFuzzParamAtLoad = FuzzParam;
+
+TEST(FuzzParam, HoldsItsValueAtLoad) { EXPECT_EQ(kFuzzParamAtLoad, 0.0001); }
 
 class GetCurveEndsTest : public EngineTest {};
 

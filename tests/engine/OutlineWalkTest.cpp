@@ -52,12 +52,12 @@ const WalkCase kWalkCases[] = {
      {{2, 0, 0}, {0, 0, 0}, {1, 2, 0}},
      RESULT_CLOSED,
      -2.0},
+    // The bridge has the outside on both of its sides: the outline runs over it and back.
     {"two squares joined by a bridge",
      {L(0, 0, 1, 0), L(1, 0, 1, 0.5), L(1, 0.5, 1, 1), L(1, 1, 0, 1), L(0, 1, 0, 0),
       L(1, 0.5, 2, 0.5), L(2, 0, 2, 0.5), L(2, 0.5, 2, 1), L(2, 1, 3, 1), L(3, 1, 3, 0),
       L(3, 0, 2, 0)},
-     {{1, 0.5, 0},
-      {1, 0, 0},
+     {{1, 0, 0},
       {0, 0, 0},
       {0, 1, 0},
       {1, 1, 0},
@@ -67,12 +67,11 @@ const WalkCase kWalkCases[] = {
       {3, 1, 0},
       {3, 0, 0},
       {2, 0, 0},
-      {2, 0.5, 0}},
-     RESULT_OPEN,
-     0.0},
-    // The forward walk crosses the bridge, goes round the far square and stops at the
-    // bridge's far end; the backward walk adds nothing. Closing there would draw a segment
-    // from (2, 0) to (1, 0) that is not in the drawing, so the chain stays open.
+      {2, 0.5, 0},
+      {1, 0.5, 0}},
+     RESULT_CLOSED,
+     -2.0},
+    // The bridge leaves the start's far node: the outline passes that node twice.
     {"bridge from the far node of the start",
      {L(0, 0, 1, 0), L(1, 0, 1, 1), L(1, 1, 0, 1), L(0, 1, 0, 0), L(1, 0, 2, 0.5), L(2, 0, 2, 0.5),
       L(2, 0.5, 2, 1), L(2, 1, 3, 1), L(3, 1, 3, 0), L(3, 0, 2, 0)},
@@ -87,8 +86,8 @@ const WalkCase kWalkCases[] = {
       {3, 0, 0},
       {2, 0, 0},
       {2, 0.5, 0}},
-     RESULT_OPEN,
-     0.0},
+     RESULT_CLOSED,
+     -2.0},
     // Two arcs between S = (0, 0) and F = (2, 0); the rank sets which one lies first in
     // address order. Either way the outline is the lens.
     {"lens, lower arc first in address order",

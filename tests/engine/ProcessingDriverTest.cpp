@@ -224,8 +224,42 @@ TEST_F(ProcessingDriverTest, TwoCrossingCirclesGiveTheOutlineOfTheirUnion) {
   const std::vector<PolylineInfo> out = Polylines();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_TRUE(out[0].closed);
-  EXPECT_EQ(out[0].vertices, 2u);  // the two outer arcs
+  EXPECT_EQ(out[0].vertices, 3u);  // the two outer arcs, the left one cut at its leftmost point
   EXPECT_NEAR(std::fabs(out[0].area), 4 * kPi / 3 + std::sqrt(3.0) / 2, 1e-9);
+  EXPECT_EQ(runData->resultCode, RESULT_CLOSED);
+  EXPECT_TRUE(Messages().empty());
+}
+
+// The circle reaches further left than every node: the walk must still start outside.
+TEST_F(ProcessingDriverTest, ABarThroughACircleGivesTheOutlineOfTheirUnion) {
+  const double bar[4][2] = {{0, -1}, {4, -1}, {4, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    Pick(new AcDbLine(AcGePoint3d(bar[i][0], bar[i][1], 0),
+                      AcGePoint3d(bar[(i + 1) % 4][0], bar[(i + 1) % 4][1], 0)));
+  }
+  PickCircle(0, 0, 1.5);
+  Run();
+  const std::vector<PolylineInfo> out = Polylines();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out[0].closed);
+  // The bar, the circle, less the half of the circle's strip |y| <= 1 that lies in the bar.
+  const double halfStrip = 2 * (0.5 * std::sqrt(1.25) + 1.125 * std::asin(2.0 / 3.0));
+  EXPECT_NEAR(std::fabs(out[0].area), 8 + 2.25 * kPi - halfStrip, 1e-9);
+  EXPECT_EQ(runData->resultCode, RESULT_CLOSED);
+  EXPECT_TRUE(Messages().empty());
+}
+
+// Three curves leave (0, 0) along one tangent: the walk keeps to the big semicircle.
+TEST_F(ProcessingDriverTest, ASmallSemicircleInsideABigOneLeavesTheBigOneOutside) {
+  Pick(new AcDbArc(AcGePoint3d(5, 0, 0), 5, 0, kPi));
+  Pick(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
+  Pick(new AcDbArc(AcGePoint3d(1, 0, 0), 1, 0, kPi));
+  Run();
+  const std::vector<PolylineInfo> out = Polylines();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out[0].closed);
+  EXPECT_EQ(out[0].vertices, 3u);  // the diameter is cut where the small one ends
+  EXPECT_NEAR(std::fabs(out[0].area), 12.5 * kPi, 1e-9);
   EXPECT_EQ(runData->resultCode, RESULT_CLOSED);
   EXPECT_TRUE(Messages().empty());
 }

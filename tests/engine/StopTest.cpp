@@ -44,7 +44,8 @@ const char* const kStageNames[] = {"build",         "prune",  "forward walk",
 
 class StopTest : public EngineTest {
  protected:
-  // Two squares joined by a bridge, with a tail to prune: both walks run.
+  // Two squares joined by a bridge, with a tail to prune. The forward walk closes over the
+  // bridge, so the backward walk never runs.
   void MakeFigure() {
     const double lines[][4] = {{0, 0, 1, 0}, {1, 0, 1, 0.5},   {1, 0.5, 1, 1}, {1, 1, 0, 1},
                                {0, 1, 0, 0}, {1, 0.5, 2, 0.5}, {2, 0, 2, 0.5}, {2, 0.5, 2, 1},
@@ -96,8 +97,9 @@ TEST_F(StopTest, AStopAtEveryPollingPointFreesWhatTheStageBuiltAndRethrows) {
     wire.tripAt = trip;
     const Stage stopped = Run();
     if (stopped == kNone) {
-      // Past the last query: the run completes and yields the open outline.
+      // Past the last query: the run completes and yields the closed outline.
       ASSERT_NE(polyline, nullptr);
+      EXPECT_TRUE(polyline->closed());
       EXPECT_EQ(polyline->numVerts(), 12u);
       delete polyline;
       runData->FreeNodeGraph(graph);
@@ -121,7 +123,7 @@ TEST_F(StopTest, AStopAtEveryPollingPointFreesWhatTheStageBuiltAndRethrows) {
     EXPECT_EQ(arxLiveTemporaryEntities(), figure) << "stopped in " << kStageNames[stopped];
     ASSERT_LT(trip, 100000) << "the run never completes";
   }
-  for (Stage s : {kBuild, kPrune, kForwardWalk, kBackwardWalk, kOutput}) {
+  for (Stage s : {kBuild, kPrune, kForwardWalk, kOutput}) {
     EXPECT_GT(stops[s], 0) << "no stop seen in " << kStageNames[s];
   }
   EXPECT_TRUE(Messages().empty());
