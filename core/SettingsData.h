@@ -20,7 +20,10 @@ class CSettingsData {
   // True colour from the lowest (red), second (green) and third (blue) byte.
   AcCmColor GetAcCmColor() const;
 
-  // No field is checked here: a file may hold any values and the engine uses them.
+  // Sets each field the engine cannot use (see the checks below) to its default; true when
+  // one was set.
+  bool ReplaceUnusableFields();
+
   double tolerance;
   double polylineWidth;
   COLORREF polylineColor;  // 0x00BBGGRR; the highest byte is not used for the output
@@ -51,6 +54,10 @@ class CSettingsData {
 
   BOOST_SERIALIZATION_SPLIT_MEMBER()
 };
+
+// The engine's point order and its output need finite numbers, and a tolerance of at least 0.
+bool IsUsableTolerance(double value);
+bool IsUsableWidth(double value);
 
 static_assert(sizeof(COLORREF) == 4, "the colour is a 32-bit field of the settings file");
 

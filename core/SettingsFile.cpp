@@ -96,6 +96,8 @@ void CAppContext::LoadSettings(CSettingsData& record) {
   } catch (...) {
     OutputDebugStringW(L"\n...Error....");
   }
+  // A value the engine cannot use counts as a damaged field: its default takes its place.
+  if (record.ReplaceUnusableFields()) damaged = true;
   // Shown after the file is closed; the file itself is left as it is.
   if (damaged) ShowMessage(L"Settings file is damaged!");
 }

@@ -4,6 +4,7 @@
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <boost/format.hpp>
 #include <boost/lexical_cast.hpp>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -20,6 +21,7 @@
 namespace {
 
 const double kMaxTolerance = 0.1;
+const double kMinTolerance = 0.0;
 const double kMinWidth = 0.0;
 const int kEditTextBuffer = 260;  // at most 259 characters are read
 const int kWatchPeriodMs = 50;
@@ -50,10 +52,14 @@ std::wstring Text(int id) {
 }
 
 // The whole text of an edit as a double; throws bad_lexical_cast for anything else.
+// "nan" and "inf" convert, but no setting can hold them: they are refused like any text
+// that is not a number.
 double ReadNumber(HWND edit) {
   wchar_t text[kEditTextBuffer] = {};
   GetWindowTextW(edit, text, kEditTextBuffer);
-  return boost::lexical_cast<double>(std::wstring(text));
+  const double value = boost::lexical_cast<double>(std::wstring(text));
+  if (!std::isfinite(value)) throw boost::bad_lexical_cast();
+  return value;
 }
 
 void SetEnabled(HWND window, bool enabled) {
@@ -176,6 +182,9 @@ void CSettingsDlg::WatchPass(HWND applyWindow, HWND defaultWindow) {
     if (t > kMaxTolerance) {
       t = kMaxTolerance;
       ::SetWindowTextW(tolerance, L"0.1");
+    } else if (!IsUsableTolerance(t)) {
+      t = kMinTolerance;
+      ::SetWindowTextW(tolerance, L"0");
     }
     double w = ReadNumber(width);
     if (w < kMinWidth) {
@@ -186,7 +195,6 @@ void CSettingsDlg::WatchPass(HWND applyWindow, HWND defaultWindow) {
     StoreShared(editedWidth, w);
     const COLORREF c = LoadShared(colorButton.color);
     StoreShared(editedColor, c);
-    // A not-a-number never equals the stored value, so it stays applicable.
     const bool unchanged =
         w == current.polylineWidth && c == current.polylineColor && t == current.tolerance;
     SetEnabled(applyWindow, !unchanged);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <windows.h>
 
 #include <algorithm>
@@ -257,6 +259,49 @@ TEST_F(SettingsFileTest, TheOtherWordSizesFileIsDamagedAndLeftAlone) {
   ExpectDamagedOnce(watcher);
   EXPECT_EQ(ReadSettingsFile(), other);
 }
+
+// A value the engine cannot use counts as a damaged field: that field takes its default,
+// the others keep the file's values, and the file is left as it is.
+struct UnusableCase {
+  const char* name;
+  double tolerance;
+  double width;
+  bool damaged;
+};
+
+class UnusableSettingsValueTest : public SettingsFileTest,
+                                  public testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableSettingsValueTest, GivesTheDefaultForThatField) {
+  const UnusableCase& c = GetParam();
+  const Bytes file = FileOf(Native(), c.tolerance, c.width, 0x123456);
+  WriteSettingsFile(file);
+  MessageBoxWatcher watcher;
+  {
+    CAppContext context;
+    const bool toleranceUsable = std::isfinite(c.tolerance) && c.tolerance >= 0;
+    ExpectRecord(*g_pSettings, toleranceUsable ? c.tolerance : 0.02,
+                 std::isfinite(c.width) ? c.width : 0.1, 0x123456);
+  }
+  if (c.damaged) {
+    ExpectDamagedOnce(watcher);
+  } else {
+    EXPECT_TRUE(watcher.Boxes().empty());
+  }
+  EXPECT_EQ(ReadSettingsFile(), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, UnusableSettingsValueTest,
+    testing::Values(UnusableCase{"NotANumberTolerance", std::nan(""), 3.25, true},
+                    UnusableCase{"InfiniteTolerance", HUGE_VAL, 3.25, true},
+                    UnusableCase{"NegativeTolerance", -0.01, 3.25, true},
+                    UnusableCase{"NotANumberWidth", 0.5, std::nan(""), true},
+                    UnusableCase{"NegativeInfiniteWidth", 0.5, -HUGE_VAL, true},
+                    UnusableCase{"BothUnusableIsOneMessage", -HUGE_VAL, HUGE_VAL, true},
+                    UnusableCase{"ZeroToleranceIsUsable", 0.0, 3.25, false},
+                    UnusableCase{"NegativeWidthIsKept", 0.5, -2.0, false}),
+    [](const testing::TestParamInfo<UnusableCase>& info) { return std::string(info.param.name); });
 
 // A file cut short: every field read whole keeps the file's value, all others the value
 // they had, never a mixture of bytes.

@@ -192,7 +192,10 @@ int wmain(int argc, wchar_t** argv) {
     if (arg == L"--tolerance" && i + 1 < argc) {
       wchar_t* end = nullptr;
       tolerance = std::wcstod(argv[++i], &end);
-      if (end == nullptr || *end != 0) return Fail(L"bad tolerance: " + std::wstring(argv[i]));
+      // The settings dialog's rule: a finite number of at least 0.
+      if (end == nullptr || *end != 0 || end == argv[i] || !IsUsableTolerance(tolerance)) {
+        return Fail(L"bad tolerance: " + std::wstring(argv[i]));
+      }
       haveTolerance = true;
     } else if (inPath.empty()) {
       inPath = arg;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/outline.sh on the runner's drawings: every figure gets one closed outline whose
 # area matches within 1%, a lone circle gets none and its message, and the drawing of
-# 10 150 curves finishes with its stage times.
+# 10 150 curves finishes with its stage times; a tolerance that is negative or not a finite
+# number is refused.
 #   outline_session.sh BUILD_DIR RELEASE PROC
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,4 +38,15 @@ while read -r name area; do
   "$py" -c "import sys; a, b = float(sys.argv[1]), float(sys.argv[2]); sys.exit(abs(a - b) > 0.01 * b)" \
     "$got" "$area" || bad "$name: area $got, expected $area"
 done <"$work/areas"
+
+# A tolerance the settings could not hold is refused before the drawing is opened.
+first=$(head -1 "$work/areas" | cut -d' ' -f1)
+for tolerance in -0.01 nan inf; do
+  OUTLINE_BUILD_DIR=$build OUTLINE_NO_BUILD=1 \
+    "$top/tools/outline.sh" "$work/$first.dxf" "$work/refused.dxf" --tolerance "$tolerance" \
+    --release "$release" --proc "$proc" >"$work/refused.log" 2>&1
+  rc=$?
+  [ $rc -eq 2 ] && grep -q "^bad tolerance: $tolerance" "$work/refused.log" ||
+    { bad "tolerance $tolerance: exit code $rc"; cat "$work/refused.log"; }
+done
 exit $fail
