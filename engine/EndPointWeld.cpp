@@ -20,9 +20,20 @@ EndRecord* EndRecordOfTag(double tag) {
 
 namespace {
 
+// True when b lies on the line through a and c, where no circle passes through the three.
+bool Collinear(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c) {
+  const AcGeVector3d chord = c - a;
+  const double length = chord.length();
+  if (length == 0.0) return true;
+  return (b - a).crossProduct(chord).length() / length <= AcGeContext::gTol.equalPoint();
+}
+
 // The arc through three points, the first its start and the last its end, set on the arc
 // in place. The arc's angles run from the arbitrary-axis direction of the new normal.
-void RebuildArc(AcDbArc* arc, const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c) {
+// False, and the arc untouched, when the points lie on one line: equal start and end
+// angles would make it a full circle.
+bool RebuildArc(AcDbArc* arc, const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c) {
+  if (Collinear(a, b, c)) return false;
   const AcGeCircArc3d through(a, b, c);
   const double offset = through.refVec().angleOnPlane(AcGePlane(through.center(), through.normal()));
   arc->setCenter(through.center());
@@ -30,6 +41,14 @@ void RebuildArc(AcDbArc* arc, const AcGePoint3d& a, const AcGePoint3d& b, const 
   arc->setNormal(through.normal());
   arc->setStartAngle(through.startAng() + offset);
   arc->setEndAngle(through.endAng() + offset);
+  return true;
+}
+
+// An arc flattened by its weld becomes the line between its new ends.
+void ReplaceByLine(PieceList::iterator entry, const AcGePoint3d& from, const AcGePoint3d& to) {
+  std::unique_ptr<AcDbLine> line(new AcDbLine(from, to));
+  delete *entry;
+  *entry = line.release();
 }
 
 }  // namespace
@@ -106,13 +125,13 @@ int CDivData::FixLineEnds(WeldPointVector& weldPoints) {
       arc->getEndPoint(end);
       if (record->endIndex == 0) {
         if (p.distanceTo(end) > FuzzParam) {
-          RebuildArc(arc, p, mid, end);
+          if (!RebuildArc(arc, p, mid, end)) ReplaceByLine(record->entry, p, end);
         } else {
           marked.push_back(record->entry);
         }
       } else {
         if (p.distanceTo(start) > FuzzParam) {
-          RebuildArc(arc, start, mid, p);
+          if (!RebuildArc(arc, start, mid, p)) ReplaceByLine(record->entry, start, p);
         } else {
           marked.push_back(record->entry);
         }

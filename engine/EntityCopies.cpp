@@ -32,7 +32,7 @@ AcDbEntity* CopyLine(const AcDbLine* source) {
 
 AcDbEntity* CopyLightweightPolyline(const AcDbPolyline* source) {
   const unsigned int count = source->numVerts();
-  AcDbPolyline* copy = new AcDbPolyline(count);
+  std::unique_ptr<AcDbPolyline> copy(new AcDbPolyline(count));
   copy->setNormal(source->normal());
   for (unsigned int i = 0; i < count; ++i) {
     AcGePoint2d point;
@@ -42,13 +42,13 @@ AcDbEntity* CopyLightweightPolyline(const AcDbPolyline* source) {
     source->getPointAt(i, point);
     source->getBulgeAt(i, bulge);
     source->getWidthsAt(i, startWidth, endWidth);
-    AddPolylineVertex(copy, i, point);
+    AddPolylineVertex(copy.get(), i, point);
     copy->setBulgeAt(i, bulge);
     copy->setWidthsAt(i, startWidth, endWidth);
   }
   copy->setClosed(source->closed());
   copy->setElevation(source->elevation());
-  return copy;
+  return copy.release();
 }
 
 // Null for a spline that holds no curve.
@@ -88,18 +88,25 @@ struct TakenVertex {
   double bulge;
 };
 
+// Closes an object opened here on every way out, an exception included: one left open
+// for read stays so in the drawing.
+struct CloseObject {
+  void operator()(AcDbObject* object) const { object->close(); }
+};
+
 // Plain, spline-control and curve-fit vertices; the spline-fit ones are the host's
 // fitted curve and are left out.
 std::vector<TakenVertex> Take2dVertices(const AcDb2dPolyline* source) {
   std::vector<TakenVertex> taken;
-  AcDbObjectIterator* it = source->vertexIterator();
+  std::unique_ptr<AcDbObjectIterator> it(source->vertexIterator());
   if (it == nullptr) return taken;
   for (; !it->done(); it->step(false, true)) {
-    AcDb2dVertex* vertex = nullptr;
-    if (source->openVertex(vertex, it->objectId(), AcDb::kForRead, false) != Acad::eOk ||
-        vertex == nullptr) {
+    AcDb2dVertex* opened = nullptr;
+    if (source->openVertex(opened, it->objectId(), AcDb::kForRead, false) != Acad::eOk ||
+        opened == nullptr) {
       continue;
     }
+    std::unique_ptr<AcDb2dVertex, CloseObject> vertex(opened);
     const AcDb::Vertex2dType type = vertex->vertexType();
     if (type == AcDb::k2dVertex || type == AcDb::k2dSplineCtlVertex ||
         type == AcDb::k2dCurveFitVertex) {
@@ -108,9 +115,7 @@ std::vector<TakenVertex> Take2dVertices(const AcDb2dPolyline* source) {
                        vertex->bulge()};
       taken.push_back(v);
     }
-    vertex->close();
   }
-  delete it;
   return taken;
 }
 
@@ -125,13 +130,23 @@ int CDivData::CopyPickedEntities(ObjectIdList* ids, EntityCopyTable* table) {
     {
       AcAxDocLock lock(acdbHostApplicationServices()->workingDatabase(), AcAxDocLock::kNormal);
       if (lock.lockStatus() == Acad::eOk) {
-        AcDbObject* object = nullptr;
-        if (acdbOpenAcDbObject(object, id, AcDb::kForRead, false) != Acad::eOk ||
-            object == nullptr) {
+        AcDbObject* opened = nullptr;
+        if (acdbOpenAcDbObject(opened, id, AcDb::kForRead, false) != Acad::eOk ||
+            opened == nullptr) {
           ShowMessage(L"PointerObject error #1133");
         } else {
-          CopyEntity(object, copy, pieces);
-          object->close();
+          std::unique_ptr<AcDbObject, CloseObject> object(opened);
+          try {
+            CopyEntity(object.get(), copy, pieces);
+          } catch (...) {
+            // What CopyEntity handed out before it failed belongs to no one else.
+            delete copy;
+            if (pieces != nullptr) {
+              for (AcDbEntity* left : *pieces) delete left;
+              delete pieces;
+            }
+            throw;
+          }
         }
       }
     }
@@ -205,16 +220,17 @@ int CDivData::CopyEntity(const AcRxObject* source, AcDbEntity*& copy, EntityPiec
   } else if (const AcDb2dPolyline* polyline2d = AcDb2dPolyline::cast(entity)) {
     const std::vector<TakenVertex> taken = Take2dVertices(polyline2d);
     if (!taken.empty()) {
-      AcDbPolyline* lightweight = new AcDbPolyline(static_cast<unsigned int>(taken.size()));
+      std::unique_ptr<AcDbPolyline> lightweight(
+          new AcDbPolyline(static_cast<unsigned int>(taken.size())));
       lightweight->setNormal(polyline2d->normal());
       for (unsigned int i = 0; i < taken.size(); ++i) {
-        AddPolylineVertex(lightweight, i, AcGePoint2d(taken[i].x, taken[i].y));
+        AddPolylineVertex(lightweight.get(), i, AcGePoint2d(taken[i].x, taken[i].y));
         lightweight->setBulgeAt(i, taken[i].bulge);
         lightweight->setWidthsAt(i, taken[i].startWidth, taken[i].endWidth);
       }
       lightweight->setClosed(polyline2d->isClosed());
       lightweight->setElevation(polyline2d->elevation());
-      copy = lightweight;
+      copy = lightweight.release();
     } else {
       std::unique_ptr<EntityPieceList> exploded(new EntityPieceList());
       ExplodeEntity(polyline2d, *exploded);

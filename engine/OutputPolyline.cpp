@@ -96,28 +96,38 @@ int CDivData::BuildOutlinePolyline(OutlineRing& ring, AcDbPolyline*& polyline) {
 AcDbObjectId CDivData::AppendToModelSpace(AcDbObjectId blockId, AcDbEntity* entity) {
   AcDbObjectId result = AcDbObjectId::kNull;
   if (entity == nullptr) return result;
+  // Both are closed on every way out: a record left open would refuse every later group's
+  // outline, and an appended entity left open would stay so in the drawing.
+  AcDbBlockTableRecord* record = nullptr;
+  bool entityOpen = false;
   try {
     AcAxDocLock lock(acdbHostApplicationServices()->workingDatabase(), AcAxDocLock::kNormal);
     if (lock.lockStatus() != Acad::eOk) return result;
-    AcDbBlockTableRecord* record = nullptr;
     if (acdbOpenObject(record, blockId, AcDb::kForRead, false) != Acad::eOk || record == nullptr) {
+      record = nullptr;
       ShowMessage(L"Error 402-36");
       return result;
     }
     if (!record->isWriteEnabled() && record->upgradeOpen() != Acad::eOk) {
       ShowMessage(L"Error 401-02");
       record->close();
+      record = nullptr;
       return result;
     }
     AcDbObjectId appended = AcDbObjectId::kNull;
     if (record->appendAcDbEntity(appended, entity) == Acad::eOk) {
       result = appended;
+      entityOpen = true;
     } else {
       ShowMessage(L"Error 400-0011");
     }
     entity->close();
+    entityOpen = false;
     record->close();
+    record = nullptr;
   } catch (...) {
+    if (entityOpen) entity->close();
+    if (record != nullptr) record->close();
     ShowMessage(L"Error 105");
   }
   return result;

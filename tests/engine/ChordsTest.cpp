@@ -9,7 +9,6 @@
 
 #include "Chords.h"
 #include "DebugOutputCapture.h"
-#include "EllipseSplineTests.h"
 #include "EngineFixture.h"
 #include "SettingsData.h"
 
@@ -200,7 +199,6 @@ TEST_F(ChordsTest, TheCurveItselfIsLeftUnchanged) {
   EXPECT_DOUBLE_EQ(arc->endAngle(), 2.6);
 }
 
-#if ENGINE_ELLIPSE_SPLINE_TESTS
 
 TEST_F(ChordsTest, AStraightSplineOfLengthFiveBecomesThreeChords) {
   runData->averageLength = 10;  // step 2
@@ -263,6 +261,5 @@ TEST_F(ChordsTest, AFullEllipseBecomesAClosedChainOfEqualArcLengths) {
   }
 }
 
-#endif  // ENGINE_ELLIPSE_SPLINE_TESTS
 
 }  // namespace

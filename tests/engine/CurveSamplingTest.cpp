@@ -10,7 +10,6 @@
 
 #include "CurveSampling.h"
 #include "DebugOutputCapture.h"
-#include "EllipseSplineTests.h"
 #include "EngineFixture.h"
 #include "SettingsData.h"
 
@@ -439,7 +438,6 @@ INSTANTIATE_TEST_SUITE_P(Failures, SamplingFailureTest, testing::ValuesIn(kFailu
                            return info.param.name;
                          });
 
-#if ENGINE_ELLIPSE_SPLINE_TESTS
 // Closed curves other than the circle end where they start: that point is sampled twice.
 TEST_F(SamplingTest, AFullEllipseIsSampledAtItsStartTwice) {
   AcDbEllipse* ellipse = curves.Keep(
@@ -458,7 +456,6 @@ TEST_F(SamplingTest, AFullEllipseIsSampledAtItsStartTwice) {
   ellipse->getDistAtParam(kPi / 2, quarter);
   EXPECT_NEAR(radius, 0.925 * quarter, 1e-9);
 }
-#endif  // ENGINE_ELLIPSE_SPLINE_TESTS
 
 TEST_F(SamplingTest, CollectsSamplesWithTheirOwnersAndFlattensThem) {
   AcDbLine* a = Line(0, 0, 4, 0);

@@ -48,6 +48,10 @@ class EndPointWeldTest : public EngineTest {
         // Deleted by the weld: no longer the fixture's.
         cleared.push_back(before[i]);
         curves.Forget(before[i]);
+      } else if (*it != before[i]) {
+        // Replaced by the weld.
+        curves.Forget(before[i]);
+        curves.Keep(*it);
       }
     }
     EXPECT_EQ(runData->RemoveClearedEntries(pieces), STATUS_DONE);
@@ -138,6 +142,26 @@ TEST_F(EndPointWeldTest, AnArcWhoseEndsStayIsRebuiltOntoItself) {
     EXPECT_NEAR(arc->radius(), 2, 1e-9);
     EXPECT_TRUE(arc->center().isEqualTo(AcGePoint3d(3, 4, 0), AcGeTol()));
   }
+}
+
+// An arc whose end the weld moves onto the line through its start and its middle: no
+// circle passes through the three points, so it becomes the line between its new ends.
+TEST_F(EndPointWeldTest, AnArcThatTheWeldFlattensBecomesALine) {
+  FuzzParam = 0.3;
+  // Radius 100 about (0, -100), from 0.1 before the top to the top at (0, 0).
+  AcDbArc* arc = Arc(0, -100, 100, kPi / 2 - 0.1, kPi / 2);
+  const AcGePoint3d start = StartOf(arc);
+  const AcGePoint3d mid = MidOf(arc);
+  const AcGePoint3d target = start + (mid - start) * 2.0;  // 0.25 from the arc's end
+  Add(Line(target.x - 1, target.y, target.x, target.y));
+  Add(arc);
+  Snap();
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_TRUE(cleared.empty());
+  const AcDbCurve* flattened = pieces.back();
+  ASSERT_EQ(flattened->isA(), AcDbLine::desc());
+  EXPECT_TRUE(StartOf(flattened).isEqualTo(start, AcGeTol()));
+  EXPECT_TRUE(EndOf(flattened).isEqualTo(target, AcGeTol()));
 }
 
 TEST_F(EndPointWeldTest, ANearlyClosedArcIsCleared) {

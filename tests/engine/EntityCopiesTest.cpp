@@ -1,10 +1,12 @@
-#define ENGINE_ELLIPSE_SPLINE_TESTS 1  // TEMP-ENG6
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
-#include "EllipseSplineTests.h"
+#include "AllocationFailure.h"
 #include "EngineFixture.h"
 #include "EntityProps.h"
 
@@ -265,6 +267,47 @@ TEST_F(EntityCopiesTest, ACurveFit2dPolylineIsCopiedThroughItsPlainAndCurveFitVe
   }
 }
 
+// Memory running out at any allocation of the copy leaves the picked polyline and every
+// vertex closed, so the drawing can open them again, and keeps nothing half made.
+TEST_F(EntityCopiesTest, MemoryRunningOutWhileCopyingA2dPolylineLeavesNothingOpen) {
+  const AcDbObjectId id = Heavy({{0, 0, 0, AcDb::k2dVertex},
+                                 {4, 0, 1.0, AcDb::k2dVertex},
+                                 {4, 4, 0, AcDb::k2dVertex},
+                                 {0, 4, 0.5, AcDb::k2dVertex}},
+                                true);
+  const long before = arxLiveTemporaryEntities();
+  int failures = 0;
+  for (long failAt = 1;; ++failAt) {
+    SCOPED_TRACE("allocation " + std::to_string(failAt));
+    bool thrown = false;
+    {
+      AllocationFailure failure(failAt);
+      try {
+        Copy({id});
+      } catch (const std::bad_alloc&) {
+      }
+      thrown = AllocationFailure::Thrown();
+    }
+    AcDbObject* opened = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(opened, id, AcDb::kForWrite), Acad::eOk);
+    AcDb2dPolyline* polyline = AcDb2dPolyline::cast(opened);
+    std::unique_ptr<AcDbObjectIterator> it(polyline->vertexIterator());
+    for (; !it->done(); it->step()) {
+      AcDb2dVertex* vertex = nullptr;
+      EXPECT_EQ(polyline->openVertex(vertex, it->objectId(), AcDb::kForWrite), Acad::eOk);
+      if (vertex != nullptr) vertex->close();
+    }
+    opened->close();
+    for (const EntityCopy& copy : Walk()) delete copy.entity;
+    table.clear();
+    EXPECT_EQ(arxLiveTemporaryEntities(), before);
+    if (!thrown) break;
+    ++failures;
+    ASSERT_LT(failAt, 10000);
+  }
+  EXPECT_GT(failures, 0);
+}
+
 TEST_F(EntityCopiesTest, A2dPolylineWithoutVerticesYieldsNothing) {
   const AcDbObjectId id = Heavy({}, false);
   Copy({id});
@@ -272,14 +315,15 @@ TEST_F(EntityCopiesTest, A2dPolylineWithoutVerticesYieldsNothing) {
   EXPECT_TRUE(Messages().empty());
 }
 
-#if ENGINE_ELLIPSE_SPLINE_TESTS
-TEST_F(EntityCopiesTest, ASplineWithFitDataIsCopiedThroughTheSameFitPointsWithOrder4) {
+// The host makes the cubic through the fit points for every order it accepts, so the
+// source's own order (3 here) must not reach the copy's fit data.
+TEST_F(EntityCopiesTest, ASplineWithFitDataIsCopiedThroughTheSameFitPointsAsACubic) {
   AcGePoint3dArray fit;
   fit.append(AcGePoint3d(0, 0, 0));
   fit.append(AcGePoint3d(1, 2, 0));
   fit.append(AcGePoint3d(3, 1, 0));
   fit.append(AcGePoint3d(4, 4, 0));
-  AcDbSpline* source = new AcDbSpline(fit, AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 4, 0.01);
+  AcDbSpline* source = new AcDbSpline(fit, AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 3, 0.01);
   const AcDbObjectId id = AddToModelSpace(source);
   Copy({id});
   ASSERT_EQ(table.size(), 1u);
@@ -355,7 +399,6 @@ TEST_F(EntityCopiesTest, AnEllipseIsCopiedWithItsAxesAndAngles) {
   EXPECT_NEAR(copy->startAngle(), 0.25, 1e-12);
   EXPECT_NEAR(copy->endAngle(), 2.5, 1e-12);
 }
-#endif  // ENGINE_ELLIPSE_SPLINE_TESTS
 
 // A line whose explode misbehaves, to reach the explode's failure paths.
 class BadExplodeLine : public AcDbLine {

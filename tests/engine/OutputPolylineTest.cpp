@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -238,6 +239,23 @@ TEST_F(OutputPolylineTest, ARecordThatCannotBeUpgradedIsError401_02AndIsClosedAg
   EXPECT_TRUE(runData->AppendToModelSpace(ModelSpace(), polyline).isNull());
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Error 401-02"});
   reader->close();
+  AcDbObject* writer = nullptr;
+  EXPECT_EQ(acdbOpenAcDbObject(writer, ModelSpace(), AcDb::kForWrite), Acad::eOk)
+      << "the record was left open";
+  if (writer != nullptr) writer->close();
+}
+
+// An entity that throws when the drawing gives it its layer, inside the append.
+class ThrowingPolyline : public AcDbPolyline {
+ public:
+  ThrowingPolyline() : AcDbPolyline(1) {}
+  Acad::ErrorStatus setLayer(AcDbObjectId, bool, bool) override { throw std::runtime_error("layer"); }
+};
+
+TEST_F(OutputPolylineTest, AFailureInsideTheAppendIsError105AndLeavesModelSpaceClosed) {
+  ThrowingPolyline* polyline = curves.Keep(new ThrowingPolyline());
+  EXPECT_TRUE(runData->AppendToModelSpace(ModelSpace(), polyline).isNull());
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Error 105"});
   AcDbObject* writer = nullptr;
   EXPECT_EQ(acdbOpenAcDbObject(writer, ModelSpace(), AcDb::kForWrite), Acad::eOk)
       << "the record was left open";

@@ -1,9 +1,7 @@
-#define ENGINE_ELLIPSE_SPLINE_TESTS 1  // TEMP-ENG6
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "EllipseSplineTests.h"
 #include "EngineFixture.h"
 #include "PlaneGroups.h"
 
@@ -32,7 +30,6 @@ class PlaneGroupsTest : public EngineTest {
   EntityCopySet group;
 };
 
-#if ENGINE_ELLIPSE_SPLINE_TESTS
 TEST_F(PlaneGroupsTest, ACircleAndALineInZ0AndASplineInX5MakeTwoGroups) {
   const EntityCopy* circle = Enter(new AcDbCircle(AcGePoint3d(1, 1, 0), AcGeVector3d::kZAxis, 0.5));
   const EntityCopy* line = Enter(new AcDbLine(AcGePoint3d(-2, 3, 0), AcGePoint3d(4, 3, 0)));
@@ -60,7 +57,6 @@ TEST_F(PlaneGroupsTest, ACircleAndALineInZ0AndASplineInX5MakeTwoGroups) {
             STATUS_EMPTY);
   EXPECT_TRUE(Messages().empty());
 }
-#endif  // ENGINE_ELLIPSE_SPLINE_TESTS
 
 TEST_F(PlaneGroupsTest, LinesInOnePlaneWithDifferentExtrusionsFallIntoDifferentGroups) {
   AcDbLine* up = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
@@ -84,7 +80,6 @@ TEST_F(PlaneGroupsTest, PlanesWithinTheToleranceFormOneGroup) {
   EXPECT_EQ(workList.size(), 1u);
 }
 
-#if ENGINE_ELLIPSE_SPLINE_TESTS
 TEST_F(PlaneGroupsTest, NonPlanarSplinesNeverJoinAGroupAndSayNothing) {
   Enter(SplineThrough({{0, 0, 0}, {1, 0, 1}, {1, 1, 0}, {0, 1, 2}}));
   Enter(SplineThrough({{0, 0, 5}, {2, 0, 6}, {1, 3, 4}, {0, 1, 9}}));
@@ -110,7 +105,6 @@ TEST_F(PlaneGroupsTest, AStraightSplineJoinsThePlaneItsQueryReports) {
   EXPECT_EQ(group.size(), 1u);
   EXPECT_TRUE(plane.isCoplanarTo(reported));
 }
-#endif  // ENGINE_ELLIPSE_SPLINE_TESTS
 
 TEST_F(PlaneGroupsTest, TheMissingEntityMessages) {
   AcGePlane plane;

@@ -13,7 +13,6 @@
 
 #include "AllocationFailure.h"
 #include "DebugOutputCapture.h"
-#include "EllipseSplineTests.h"
 #include "EngineFixture.h"
 #include "OutlineTestShapes.h"
 #include "ProcessingDriver.h"
@@ -476,7 +475,6 @@ TEST_F(ProcessingDriverTest, TheWorkerRunsTheSelectionAndThenLetsTheAnimationEnd
   }
 }
 
-#if ENGINE_ELLIPSE_SPLINE_TESTS
 
 TEST_F(ProcessingDriverTest, NonPlanarSplinesOnlyFindNoClosedArea) {
   for (int i = 0; i < 2; ++i) {
@@ -509,6 +507,5 @@ TEST_F(ProcessingDriverTest, AFullEllipseBecomesAClosedChainOfChords) {
   }
 }
 
-#endif  // ENGINE_ELLIPSE_SPLINE_TESTS
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "DebugOutputCapture.h"
-#include "EllipseSplineTests.h"
 #include "EngineFixture.h"
 #include "SplitCurve.h"
 
@@ -293,7 +292,6 @@ TEST_F(SplitCurveTest, CurvesOutsideTheRuleTableAreNeverCut) {
   EXPECT_TRUE(Messages().empty());
 }
 
-#if ENGINE_ELLIPSE_SPLINE_TESTS
 // Splines and ellipses: closed ones need two cuts, open ones one.
 struct ClosedCase {
   const char* name;
@@ -349,6 +347,5 @@ INSTANTIATE_TEST_SUITE_P(Curves, SplitClosedCurveTest, testing::ValuesIn(kClosed
                          [](const testing::TestParamInfo<ClosedCase>& info) {
                            return info.param.name;
                          });
-#endif  // ENGINE_ELLIPSE_SPLINE_TESTS
 
 }  // namespace
