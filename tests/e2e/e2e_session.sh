@@ -5,7 +5,8 @@
 #                 anew; after unloading, the command is gone
 #   two_figures   a pick with a line on a locked layer (the warning box), a second pick
 #                 that replaces the first, a run on the second pick only
-#   open.dxf      "Partial success!" and an open outline
+#   bridge.dxf    two squares joined by a bridge: "Success!" and one closed outline that
+#                 runs over the bridge and back
 #   no_area.dxf   "Closed area was not found!", the result text left as it was
 # Every command leaves no temporary entity and no thread behind (E2ECHECK of e2e_probe).
 #   e2e_session.sh WINE_RUN ACAD DRIVER MODULE RELEASE
@@ -14,15 +15,15 @@ wine_run=$1 acad=$2 driver=$3 module=$4 release=$5
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
 e2e_setup session
-for f in closed open no_area two_figures; do cp "$here/$f.dxf" "$work/"; done
+for f in closed bridge no_area two_figures; do cp "$here/$f.dxf" "$work/"; done
 
 host_lines "ARX Load e2e_probe.arx" "ARX Load $module" E2ECHECK \
   RIMTRACE ALL "" E2ECHECK "DXFOUT $(winpath "$work/closed_out.dxf")" \
   RIMTRACE E2ECHECK \
   "OPEN $(winpath "$work/two_figures.dxf")" \
   RIMTRACE "W -1,-1 5,4" "" "W 19,-1 27,7" "" E2ECHECK "DXFOUT $(winpath "$work/two_out.dxf")" \
-  "OPEN $(winpath "$work/open.dxf")" \
-  _RIMTRACE ALL "" E2ECHECK "DXFOUT $(winpath "$work/open_out.dxf")" \
+  "OPEN $(winpath "$work/bridge.dxf")" \
+  _RIMTRACE ALL "" E2ECHECK "DXFOUT $(winpath "$work/bridge_out.dxf")" \
   "OPEN $(winpath "$work/no_area.dxf")" \
   RIMTRACE ALL "" E2ECHECK "DXFOUT $(winpath "$work/no_area_out.dxf")" \
   "ARX Unload $module" RIMTRACE QUIT
@@ -105,7 +106,7 @@ waittext 1006 "Processing completed..."
 text 1003 "Success!"
 escape
 gone
-# --- open.dxf
+# --- bridge.dxf
 window $title
 click 1000
 gone
@@ -113,9 +114,9 @@ window $title
 text 1003 "11 objects"
 click 1002
 waittext 1006 "Processing completed..."
-text 1003 "Partial success!"
+text 1003 "Success!"
 sleep 300
-screenshot $(winpath "$shots/5_partial.png")
+screenshot $(winpath "$shots/5_bridge.png")
 click 1005
 gone
 # --- no_area.dxf
@@ -152,7 +153,7 @@ grep -q "^$module unloaded\.$" <<<"$out" || fail "the module did not unload"
 /usr/bin/python3 "$here/check_outlines.py" \
   "$work/closed_out.dxf" closed 1 84+4pi \
   "$work/two_out.dxf" closed 1 36 \
-  "$work/open_out.dxf" open 1 12 \
+  "$work/bridge_out.dxf" closed 1 200 \
   "$work/no_area_out.dxf" none 0 0 || fail "the outlines in the written drawings"
 [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"
 echo "e2e session ok (release $release, $module)"

@@ -92,9 +92,8 @@ def closed():
     return d
 
 
-def open_figure():
-    # Two squares of 10 joined by a bridge: the walk has to go back from its start, so the
-    # outline is an open polyline.
+def bridge_figure():
+    # Two squares of 10 joined by a bridge: the outline runs over the bridge and back.
     d = Drawing()
     segments = [((0, 0), (1, 0)), ((1, 0), (1, 0.5)), ((1, 0.5), (1, 1)), ((1, 1), (0, 1)),
                 ((0, 1), (0, 0)), ((1, 0.5), (2, 0.5)), ((2, 0), (2, 0.5)), ((2, 0.5), (2, 1)),
@@ -166,7 +165,7 @@ def main(argv):
         print(__doc__)
         return 2
     folder = argv[1]
-    for name, make in (("closed", closed), ("open", open_figure), ("no_area", no_area),
+    for name, make in (("closed", closed), ("bridge", bridge_figure), ("no_area", no_area),
                        ("two_figures", two_figures)):
         make().write("%s/%s.dxf" % (folder, name))
     return 0
