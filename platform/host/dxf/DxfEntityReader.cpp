@@ -22,7 +22,7 @@ void ForEachGroup(const Object& obj, F f) {
       inGroup = !t.empty() && t[0] == '{';
       continue;
     }
-    if (inGroup || p.code >= 1000 || p.code == 999) continue;
+    if (inGroup || p.code >= 1000) continue;
     f(p);
   }
 }
@@ -120,7 +120,7 @@ class CommonReader {
         if (m_e.handle == 0) m_e.handle = p.OwnHandle();
         return true;
       case 8:
-        m_e.layer = m_ctx.Decode(p.text);
+        m_e.layer = m_ctx.DecodeName(p.text);
         if (m_e.layer.empty()) Damage(p.valueLine(), "empty layer name");
         return true;
       case 62:
@@ -407,7 +407,7 @@ void ReadText(ReaderContext& ctx, const Object& obj, Entity& e) {
         g.text = ctx.Decode(p.text);
         break;
       case 7:
-        g.style = ctx.Decode(p.text);
+        g.style = ctx.DecodeName(p.text);
         break;
       case 40:
         if (p.real < 0.0) Damage(p.valueLine(), "negative text height");
@@ -434,7 +434,7 @@ bool ReadInsert(ReaderContext& ctx, const Object& obj, Entity& e) {
     if (common.Take(p) || position.Take(p, g.position)) return;
     switch (p.code) {
       case 2:
-        g.block = ctx.Decode(p.text);
+        g.block = ctx.DecodeName(p.text);
         break;
       case 41:
         g.scale.x = p.real;
@@ -490,7 +490,6 @@ Vertex ReadVertex(ReaderContext& ctx, const Object& obj) {
         break;
     }
   });
-  v.handle = scratch.handle;
   return v;
 }
 
@@ -533,17 +532,17 @@ bool ReadPolyline(ReaderContext& ctx, const Object& obj, Entity& e) {
   std::uint64_t seqend = 0;
   for (;;) {
     Pair p = ctx.tokens.Expect();
-    if (p.code == 999) continue;
     if (p.code != 0) Damage(p.line, "expected VERTEX or SEQEND");
     if (!IsType(p, "VERTEX") && !IsType(p, "SEQEND")) Damage(p.line, "POLYLINE without SEQEND");
     Object sub = ctx.ReadObject(p);
     std::uint64_t handle = OwnHandle(sub);
-    ctx.RegisterHandle(handle, p.line);
+    if (!ctx.RegisterHandle(handle)) handle = 0;
     if (IsType(p, "SEQEND")) {
       seqend = handle;
       break;
     }
     vertices.push_back(ReadVertex(ctx, sub));
+    vertices.back().handle = handle;
   }
   if ((flags & (16 | 64)) != 0) return false;
   if (vertices.empty()) Damage(obj.type.line, "POLYLINE without vertices");
@@ -580,12 +579,11 @@ bool ReadPolyline(ReaderContext& ctx, const Object& obj, Entity& e) {
 void SkipAttributes(ReaderContext& ctx) {
   for (;;) {
     Pair p = ctx.tokens.Expect();
-    if (p.code == 999) continue;
     if (p.code != 0 || (!IsType(p, "ATTRIB") && !IsType(p, "SEQEND"))) {
       Damage(p.line, "INSERT attributes without SEQEND");
     }
     Object sub = ctx.ReadObject(p);
-    ctx.RegisterHandle(OwnHandle(sub), p.line);
+    ctx.RegisterHandle(OwnHandle(sub));
     if (IsType(p, "SEQEND")) return;
     ++ctx.drawing.skippedEntities["ATTRIB"];
   }
@@ -597,7 +595,6 @@ void ReadEntityList(ReaderContext& ctx, std::vector<Entity>& out, const char* en
   const bool inBlock = std::string(endName) == "ENDBLK";
   for (;;) {
     Pair p = ctx.tokens.Expect();
-    if (p.code == 999) continue;
     if (p.code != 0) Damage(p.line, "expected an entity");
     if (IsType(p, endName)) {
       ctx.tokens.PushBack(p);
@@ -611,7 +608,7 @@ void ReadEntityList(ReaderContext& ctx, std::vector<Entity>& out, const char* en
       Damage(p.line, std::string(TrimBlanks(p.text)) + " outside a POLYLINE");
     }
     Object obj = ctx.ReadObject(p);
-    ctx.RegisterHandle(OwnHandle(obj), p.line);
+    const bool keptHandle = ctx.RegisterHandle(OwnHandle(obj));
     Entity e;
     e.line = p.line;
     std::string type(TrimBlanks(p.text));
@@ -639,6 +636,7 @@ void ReadEntityList(ReaderContext& ctx, std::vector<Entity>& out, const char* en
       ++ctx.drawing.skippedEntities[type];
       keep = false;
     }
+    if (!keptHandle) e.handle = 0;  // a new one from the database
     if (keep) out.push_back(std::move(e));
   }
 }
