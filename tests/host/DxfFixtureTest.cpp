@@ -15,6 +15,7 @@
 #include "DxfReader.h"
 #include "HostTestSupport.h"
 #include "acutads.h"
+#include "arxhost.h"
 #include "dbpl.h"
 
 using namespace hosttest;
@@ -176,6 +177,22 @@ void CheckEntity(AcDbDatabase* db, const Expectation& x) {
     ACHAR* name = e->layer();
     EXPECT_EQ(Narrow(name != nullptr ? name : L""), Unescaped(x.rest)) << at;
     acutDelBuffer(name);
+  } else if (what == "normal") {
+    AcGeVector3d n;
+    if (auto* s = AcDbSpline::cast(e.get())) n = arxHostSplineNormal(s);
+    if (auto* l = AcDbLine::cast(e.get())) n = l->normal();
+    if (auto* c = AcDbCircle::cast(e.get())) n = c->normal();
+    if (auto* a = AcDbArc::cast(e.get())) n = a->normal();
+    ExpectNear(AcGePoint3d::kOrigin + n, Point(arg), at);
+  } else if (what == "plane") {
+    // The normal of the plane the entity reports, either sense.
+    AcGePlane plane;
+    AcDb::Planarity planarity = AcDb::kNonPlanar;
+    ASSERT_EQ(e->getPlane(plane, planarity), Acad::eOk) << at;
+    EXPECT_NE(planarity, AcDb::kNonPlanar) << at;
+    AcGeVector3d want = Point(arg).asVector();
+    EXPECT_TRUE(plane.normal().isParallelTo(want)) << at << ": (" << plane.normal().x << ", " << plane.normal().y
+                                                   << ", " << plane.normal().z << ")";
   } else if (what == "color") {
     EXPECT_EQ(e->colorIndex(), std::stoi(arg)) << at;
   } else if (what == "truecolor") {
@@ -400,10 +417,11 @@ TEST(DxfFixtureSet, HoldsADrawingOfEveryKind) {
 // One drawing for each flaw that other readers let pass and the host does too.
 TEST(DxfFixtureSet, HoldsADrawingOfEveryFlawLetPass) {
   std::vector<std::string> names = FixtureNames();
-  for (const char* n : {"flaw_pointer_names.dxf", "flaw_duplicate_handles.dxf", "flaw_comments.dxf",
-                        "flaw_no_optional_sections.dxf", "flaw_no_handseed.dxf", "flaw_lowercase_handles.dxf",
-                        "flaw_no_acadver.dxf", "flaw_crlf.dxf", "flaw_trailing_blanks.dxf",
-                        "flaw_no_final_newline.dxf", "flaw_code_page.dxf"}) {
+  for (const char* n : {"flaw_pointer_names.dxf", "flaw_duplicate_handles.dxf", "curves_flaw_degenerate.dxf",
+                        "curves_flaw_zero_normal.dxf", "flaw_comments.dxf", "flaw_no_optional_sections.dxf",
+                        "flaw_no_handseed.dxf", "flaw_lowercase_handles.dxf", "flaw_no_acadver.dxf",
+                        "flaw_crlf.dxf", "flaw_trailing_blanks.dxf", "flaw_no_final_newline.dxf",
+                        "flaw_code_page.dxf"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
   }
 }

@@ -128,8 +128,6 @@ const DamageCase kDamages[] = {
     {"VertexOutsideAPolyline", [] { return Entities("0\nVERTEX\n10\n0\n20\n0\n"); }, 5, "outside a POLYLINE"},
     {"CircleWithoutRadius", [] { return Entities("0\nCIRCLE\n10\n0\n20\n0\n"); }, 5, "without a radius"},
     {"ArcWithNegativeRadius", [] { return Entities("0\nARC\n10\n0\n20\n0\n40\n-2\n50\n0\n51\n90\n"); }, 12, "radius"},
-    {"ZeroExtrusion",
-     [] { return Entities("0\nCIRCLE\n10\n0\n20\n0\n40\n1\n210\n0\n220\n0\n230\n0\n"); }, 18, "zero extrusion"},
     {"EllipseRatioAboveOne",
      [] { return Entities("0\nELLIPSE\n10\n0\n20\n0\n11\n1\n21\n0\n40\n2\n"); }, 16, "axis ratio"},
     {"InsertOfUndefinedBlock", [] { return Entities("0\nINSERT\n2\nNowhere\n10\n0\n20\n0\n"); }, 5, "undefined block"},
@@ -241,26 +239,49 @@ TEST(DxfReaderTest, AnObjectWithAHandleTakenBeforeIsKeptWithoutIt) {
   EXPECT_EQ(d.blocks[0].handle, 0u);
 }
 
+TEST(DxfReaderTest, AZeroNormalIsTheDefault) {
+  Drawing d = ReadDxf(Entities(
+      "0\nCIRCLE\n10\n0\n20\n0\n40\n1\n210\n0\n220\n0\n230\n0\n"
+      "0\nSPLINE\n210\n0.0\n220\n0.0\n230\n0.0\n71\n1\n40\n0\n40\n0\n40\n1\n40\n1\n10\n0\n20\n0\n10\n1\n20\n1\n"
+      "0\nARC\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n210\n0\n220\n0\n230\n-2\n"));
+  ASSERT_EQ(d.entities.size(), 3u);
+  EXPECT_EQ(d.entities[0].extrusion, (Vec3{0, 0, 1}));
+  EXPECT_EQ(d.entities[1].extrusion, (Vec3{0, 0, 1}));
+  EXPECT_EQ(d.entities[2].extrusion, (Vec3{0, 0, -1}));
+}
+
+TEST(DxfReaderTest, DegenerateCurvesAreReadForTheBuilderToSkip) {
+  Drawing d = ReadDxf(Entities(
+      "0\nARC\n10\n1\n20\n1\n40\n0\n50\n0\n51\n90\n"
+      "0\nCIRCLE\n10\n1\n20\n1\n40\n0.0\n"
+      "0\nELLIPSE\n10\n0\n20\n0\n11\n0\n21\n0\n40\n0.5\n"
+      "0\nELLIPSE\n10\n0\n20\n0\n11\n2\n21\n0\n40\n0\n"
+      "0\nLINE\n10\n3\n20\n3\n11\n3\n21\n3\n"));
+  EXPECT_EQ(d.entities.size(), 5u);
+}
+
 TEST(DxfReaderTest, OpeningCountsWhatWasLetPassInOneLine) {
   const std::string text =
       "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n5\n2\n0\nLAYER\n5\n10\n2\nA\n390\nNormal\n0\nENDTAB\n0\nENDSEC\n"
       "0\nSECTION\n2\nENTITIES\n"
       "0\nLINE\n5\n2A\n330\nModel\n8\nA\n10\n0\n20\n0\n11\n1\n21\n0\n"
       "0\nLINE\n5\n2A\n8\nA\n10\n1\n20\n0\n11\n1\n21\n1\n"
-      "0\nARC\n5\n10\n10\n1\n20\n1\n40\n1\n50\n0\n51\n90\n"
+      "0\nARC\n5\n10\n10\n1\n20\n1\n40\n0\n50\n0\n51\n90\n"
       "0\nCIRCLE\n5\n2\n10\n5\n20\n5\n40\n1\n"
+      "0\nSPLINE\n71\n3\n74\n2\n11\n1\n21\n1\n11\n1\n21\n1\n"
       "0\nENDSEC\n0\nEOF\n";
   std::wstring messages;
   std::unique_ptr<AcDbDatabase> db(OpenDxfBytes(text, messages));
   ASSERT_TRUE(db);
-  EXPECT_EQ(messages, L"2 pointers ignored, 3 duplicate handles renumbered.\n");
+  EXPECT_EQ(messages, L"2 pointers ignored, 3 duplicate handles renumbered, 2 degenerate entities skipped.\n");
   // The singular, and nothing at all for a file without flaws.
   messages.clear();
   db.reset(OpenDxfBytes(Entities("0\nLINE\n340\nx\n10\n0\n20\n0\n11\n1\n21\n0\n0\nCIRCLE\n5\n2A\n10\n0\n20\n0\n40\n1\n"
-                                 "0\nARC\n5\n2A\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n"),
+                                 "0\nARC\n5\n2A\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n"
+                                 "0\nCIRCLE\n10\n0\n20\n0\n40\n0\n"),
                         messages));
   ASSERT_TRUE(db);
-  EXPECT_EQ(messages, L"1 pointer ignored, 1 duplicate handle renumbered.\n");
+  EXPECT_EQ(messages, L"1 pointer ignored, 1 duplicate handle renumbered, 1 degenerate entity skipped.\n");
   messages.clear();
   db.reset(OpenDxfBytes(kOneLine, messages));
   ASSERT_TRUE(db);

@@ -143,32 +143,32 @@ class CommonReader {
         return true;
       case 210:
         m_e.extrusion.x = p.real;
-        m_extrusionLine = p.valueLine();
         return true;
       case 220:
         m_e.extrusion.y = p.real;
-        m_extrusionLine = p.valueLine();
         return true;
       case 230:
         m_e.extrusion.z = p.real;
-        m_extrusionLine = p.valueLine();
         return true;
       default:
         return false;
     }
   }
-  // The extrusion is a direction: it must not be zero, and it is kept as a unit vector.
+  // The extrusion is a direction, kept as a unit vector. Writers that mean "none" write
+  // 0, 0, 0: that is the default, +Z.
   void Finish() {
     Vec3& n = m_e.extrusion;
     double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    if (!(len > 1e-12)) Damage(m_extrusionLine, "zero extrusion direction");
-    if (std::fabs(len - 1.0) > 1e-15) n = Vec3{n.x / len, n.y / len, n.z / len};
+    if (!(len > 1e-12)) {
+      n = Vec3{0.0, 0.0, 1.0};
+    } else if (std::fabs(len - 1.0) > 1e-15) {
+      n = Vec3{n.x / len, n.y / len, n.z / len};
+    }
   }
 
  private:
   ReaderContext& m_ctx;
   Entity& m_e;
-  long m_extrusionLine = 0;
 };
 
 void ReadLine(ReaderContext& ctx, const Object& obj, Entity& e) {
@@ -211,7 +211,9 @@ void ReadCircleOrArc(ReaderContext& ctx, const Object& obj, Entity& e, bool arc)
     }
   });
   common.Finish();
-  if (!hasRadius || !(g.radius > 0.0)) Damage(radiusLine, arc ? "ARC without a radius" : "CIRCLE without a radius");
+  // A radius of 0 is a degenerate curve, which the builder skips; a missing or negative
+  // one is damage.
+  if (!hasRadius || !(g.radius >= 0.0)) Damage(radiusLine, arc ? "ARC without a radius" : "CIRCLE without a radius");
   if (arc) {
     e.geometry = g;
   } else {
@@ -222,10 +224,15 @@ void ReadCircleOrArc(ReaderContext& ctx, const Object& obj, Entity& e, bool arc)
 void ReadEllipse(ReaderContext& ctx, const Object& obj, Entity& e) {
   Ellipse g;
   long ratioLine = obj.type.line;
+  bool hasAxis = false;
   CommonReader common(ctx, e);
   PointReader center(10), axis(11);
   ForEachGroup(obj, [&](const Pair& p) {
-    if (common.Take(p) || center.Take(p, g.center) || axis.Take(p, g.majorAxis)) return;
+    if (common.Take(p) || center.Take(p, g.center)) return;
+    if (axis.Take(p, g.majorAxis)) {
+      hasAxis = true;
+      return;
+    }
     switch (p.code) {
       case 40:
         g.ratio = p.real;
@@ -242,9 +249,9 @@ void ReadEllipse(ReaderContext& ctx, const Object& obj, Entity& e) {
     }
   });
   common.Finish();
-  const Vec3& a = g.majorAxis;
-  if (!(std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z) > 0.0)) Damage(obj.type.line, "ELLIPSE without a major axis");
-  if (!(g.ratio > 0.0 && g.ratio <= 1.0 + 1e-9)) Damage(ratioLine, "invalid ELLIPSE axis ratio");
+  // A zero axis or ratio is a degenerate curve, which the builder skips.
+  if (!hasAxis) Damage(obj.type.line, "ELLIPSE without a major axis");
+  if (!(g.ratio >= 0.0 && g.ratio <= 1.0 + 1e-9)) Damage(ratioLine, "invalid ELLIPSE axis ratio");
   e.geometry = g;
 }
 
