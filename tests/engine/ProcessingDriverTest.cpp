@@ -507,5 +507,39 @@ TEST_F(ProcessingDriverTest, AFullEllipseBecomesAClosedChainOfChords) {
   }
 }
 
+// A profile as programs export it: two lines and three splines in the XY plane, two of
+// the splines straight (degree 1 through two points, and one through collinear fit points).
+// Each straight spline lies in the plane of its normal, so the five curves form one plane
+// group and close.
+TEST_F(ProcessingDriverTest, LinesAndStraightAndCurvedSplinesCloseInOnePlaneGroup) {
+  auto nurbs = [](int degree, const std::vector<AcGePoint3d>& points, const std::vector<double>& knots) {
+    AcGePoint3dArray controlPoints;
+    for (const AcGePoint3d& p : points) controlPoints.append(p);
+    AcGeDoubleArray knotArray;
+    for (double k : knots) knotArray.append(k);
+    return new AcDbSpline(degree, false, false, false, controlPoints, knotArray, AcGeDoubleArray());
+  };
+  Pick(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
+  Pick(nurbs(1, {{10, 0, 0}, {10, 6, 0}}, {0, 0, 1, 1}));
+  // The cap above the rectangle: a cubic Bezier of area 15.3 over its chord.
+  Pick(nurbs(3, {{10, 6, 0}, {7, 9, 0}, {3, 9, 0}, {0, 6, 0}}, {0, 0, 0, 0, 1, 1, 1, 1}));
+  AcGePoint3dArray fit;
+  for (double y : {6.0, 4.5, 2.0}) fit.append(AcGePoint3d(0, y, 0));
+  Pick(new AcDbSpline(fit, 4, 0.0));
+  Pick(new AcDbLine(AcGePoint3d(0, 2, 0), AcGePoint3d(0, 0, 0)));
+  DebugOutputCapture debug;
+  Run();
+  EXPECT_EQ(debug.LinesWith("Erased: ").size(), 1u) << "one plane group";
+  EXPECT_TRUE(Messages().empty());
+  const std::vector<PolylineInfo> out = Polylines();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out[0].closed);
+  EXPECT_EQ(runData->resultCode, RESULT_CLOSED);
+  // The cap's chords cut a little off it.
+  EXPECT_LE(std::fabs(out[0].area), 60 + 15.3 + 1e-9);
+  EXPECT_GT(std::fabs(out[0].area), 60 + 15.3 * 0.85);
+  for (const AcGePoint3d& p : out[0].points) EXPECT_NEAR(p.z, 0.0, 1e-9);
+}
+
 
 }  // namespace

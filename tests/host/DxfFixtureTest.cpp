@@ -1,6 +1,8 @@
-// The drawings of tests/host/dxf, one per entity kind and layer state: each is read into a
-// database and checked against the "expect" comments (group 999) it carries, written,
-// read again, and checked again; the two databases must hold the same drawing.
+// The drawings of tests/host/dxf, one per entity kind and layer state, and one per flaw of
+// the files other programs write that the host lets pass: each is read into a database and
+// checked against the "expect" comments (group 999) it carries, written, read again, and
+// checked again; the two databases must hold the same drawing. Names and texts in an
+// expectation may hold \U+XXXX for a character, as DXF text does.
 //
 // The fixtures named curves_*.dxf hold ellipses and splines.
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "DxfReader.h"
 #include "HostTestSupport.h"
 #include "acutads.h"
+#include "arxhost.h"
 #include "dbpl.h"
 
 using namespace hosttest;
@@ -50,6 +53,21 @@ std::vector<Expectation> Expectations(const std::string& text) {
     out.push_back(e);
   }
   return out;
+}
+
+// "\U+0414a" is "\xD0\x94a": expectations stay ASCII whatever the fixture's code page.
+std::string Unescaped(const std::string& text) {
+  std::wstring out;
+  std::wstring in = Widen(text);
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in.compare(i, 3, L"\\U+") == 0 && i + 7 <= in.size()) {
+      out += static_cast<wchar_t>(std::stoul(Narrow(in.substr(i + 3, 4)), nullptr, 16));
+      i += 6;
+    } else {
+      out += in[i];
+    }
+  }
+  return Narrow(out);
 }
 
 AcGePoint3d Point(const std::string& text) {
@@ -99,7 +117,7 @@ bool WidthsAt(AcDbEntity* e, unsigned int index, double& sw, double& ew) {
 }
 
 void CheckLayer(AcDbDatabase* db, const Expectation& x) {
-  const std::string& name = x.words[2];
+  const std::string name = Unescaped(x.words[2]);
   AcDbLayerTable* table = nullptr;
   ASSERT_EQ(db->getLayerTable(table, AcDb::kForRead), Acad::eOk);
   AcDbLayerTableRecord* rec = nullptr;
@@ -157,8 +175,24 @@ void CheckEntity(AcDbDatabase* db, const Expectation& x) {
     EXPECT_EQ(curve->isClosed(), arg == "1") << at;
   } else if (what == "layer") {
     ACHAR* name = e->layer();
-    EXPECT_EQ(Narrow(name != nullptr ? name : L""), x.rest) << at;
+    EXPECT_EQ(Narrow(name != nullptr ? name : L""), Unescaped(x.rest)) << at;
     acutDelBuffer(name);
+  } else if (what == "normal") {
+    AcGeVector3d n;
+    if (auto* s = AcDbSpline::cast(e.get())) n = arxHostSplineNormal(s);
+    if (auto* l = AcDbLine::cast(e.get())) n = l->normal();
+    if (auto* c = AcDbCircle::cast(e.get())) n = c->normal();
+    if (auto* a = AcDbArc::cast(e.get())) n = a->normal();
+    ExpectNear(AcGePoint3d::kOrigin + n, Point(arg), at);
+  } else if (what == "plane") {
+    // The normal of the plane the entity reports, either sense.
+    AcGePlane plane;
+    AcDb::Planarity planarity = AcDb::kNonPlanar;
+    ASSERT_EQ(e->getPlane(plane, planarity), Acad::eOk) << at;
+    EXPECT_NE(planarity, AcDb::kNonPlanar) << at;
+    AcGeVector3d want = Point(arg).asVector();
+    EXPECT_TRUE(plane.normal().isParallelTo(want)) << at << ": (" << plane.normal().x << ", " << plane.normal().y
+                                                   << ", " << plane.normal().z << ")";
   } else if (what == "color") {
     EXPECT_EQ(e->colorIndex(), std::stoi(arg)) << at;
   } else if (what == "truecolor") {
@@ -198,7 +232,7 @@ void CheckEntity(AcDbDatabase* db, const Expectation& x) {
     auto* t = AcDbText::cast(e.get());
     ASSERT_TRUE(t != nullptr) << at;
     ACHAR* s = t->textString();
-    EXPECT_EQ(Narrow(s), x.rest) << at;
+    EXPECT_EQ(Narrow(s), Unescaped(x.rest)) << at;
     acutDelBuffer(s);
   } else if (what == "height") {
     auto* t = AcDbText::cast(e.get());
@@ -217,6 +251,11 @@ void CheckExpectations(AcDbDatabase* db, const std::vector<Expectation>& all, co
       ADD_FAILURE() << "short expectation";
     } else if (x.words[1] == "entities") {
       EXPECT_EQ(ModelSpace(db).size(), std::stoul(x.words[2]));
+    } else if (x.words[1] == "messages" && x.words[2] == "none") {
+      // The flaw loses nothing and needs no word.
+      if (messages != nullptr) {
+        EXPECT_EQ(Narrow(*messages), "");
+      }
     } else if (x.words[1] == "message") {
       if (messages == nullptr) continue;
       std::string want;
@@ -371,6 +410,18 @@ TEST(DxfFixtureSet, HoldsADrawingOfEveryKind) {
   std::vector<std::string> names = Fixtures(false);
   for (const char* n : {"lines.dxf", "circles_arcs.dxf", "lwpolylines.dxf", "polylines2d.dxf", "polyline3d.dxf",
                         "blocks_text.dxf", "layers.dxf", "skipped.dxf", "r12.dxf", "handles.dxf"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
+  }
+}
+
+// One drawing for each flaw that other readers let pass and the host does too.
+TEST(DxfFixtureSet, HoldsADrawingOfEveryFlawLetPass) {
+  std::vector<std::string> names = FixtureNames();
+  for (const char* n : {"flaw_pointer_names.dxf", "flaw_duplicate_handles.dxf", "curves_flaw_degenerate.dxf",
+                        "curves_flaw_zero_normal.dxf", "flaw_comments.dxf", "flaw_no_optional_sections.dxf",
+                        "flaw_no_handseed.dxf", "flaw_lowercase_handles.dxf", "flaw_no_acadver.dxf",
+                        "flaw_crlf.dxf", "flaw_trailing_blanks.dxf", "flaw_no_final_newline.dxf",
+                        "flaw_code_page.dxf"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
   }
 }

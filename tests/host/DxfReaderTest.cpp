@@ -1,10 +1,12 @@
-// The DXF reader and writer on their own: damaged files, what is skipped, text
-// encodings, and a drawing of every entity kind written and read back unchanged.
+// The DXF reader and writer on their own: damaged files, what is skipped, the flaws of
+// other programs' files that are let pass, text encodings, and a drawing of every entity
+// kind written and read back unchanged.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,8 @@ const DamageCase kDamages[] = {
     {"ColourNumberOutOfRange", [] { return Edited([](auto& l) { l[23] = "300"; }); }, 24, "colour"},
     {"NonHexHandle", [] { return Edited([](auto& l) { l[7] = "2G"; }); }, 8, "invalid handle"},
     {"YBeforeX", [] { return Edited([](auto& l) { l[10] = "20"; l[12] = "10"; }); }, 11, "without group 10"},
+    // A lost line puts every code where a value belongs: "0.0" is no group code.
+    {"GroupCodesOutOfStep", [] { return Edited([](auto& l) { l.erase(l.begin() + 8); }); }, 11, "invalid group code"},
     {"NoSectionAround",
      [] { return std::string("0\nLINE\n8\n0\n0\nEOF\n"); }, 1, "expected SECTION"},
     {"SectionWithoutName", [] { return std::string("0\nSECTION\n0\nENDSEC\n0\nEOF\n"); }, 3, "without a name"},
@@ -89,16 +93,6 @@ const DamageCase kDamages[] = {
      13, "without ENDTAB"},
     {"BinaryDxf", [] { return std::string("AutoCAD Binary DXF\r\n\x1a\0\x01\x02", 24); }, 1, "binary"},
     {"Garbage", [] { return std::string("\x7f\x45\x4c\x46\x02\x01\x01\0\0\0", 10); }, 1, "invalid group code"},
-    {"DuplicatedHandle",
-     [] {
-       return Entities("0\nLINE\n5\n2A\n10\n0\n20\n0\n11\n1\n21\n0\n0\nCIRCLE\n5\n2a\n10\n0\n20\n0\n40\n1\n");
-     },
-     17, "duplicate handle 2A (first on line 5)"},
-    {"DuplicatedHandleOfATableRecord",
-     [] {
-       return std::string("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n5\n2\n0\nLAYER\n5\n2\n2\nA\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n");
-     },
-     14, "duplicate handle 2"},
     {"AbsurdVertexCount",
      [] { return Entities("0\nLWPOLYLINE\n90\n2000000000\n10\n0\n20\n0\n10\n1\n20\n0\n"); }, 5,
      "LWPOLYLINE has 2 vertices but says 2000000000"},
@@ -134,8 +128,6 @@ const DamageCase kDamages[] = {
     {"VertexOutsideAPolyline", [] { return Entities("0\nVERTEX\n10\n0\n20\n0\n"); }, 5, "outside a POLYLINE"},
     {"CircleWithoutRadius", [] { return Entities("0\nCIRCLE\n10\n0\n20\n0\n"); }, 5, "without a radius"},
     {"ArcWithNegativeRadius", [] { return Entities("0\nARC\n10\n0\n20\n0\n40\n-2\n50\n0\n51\n90\n"); }, 12, "radius"},
-    {"ZeroExtrusion",
-     [] { return Entities("0\nCIRCLE\n10\n0\n20\n0\n40\n1\n210\n0\n220\n0\n230\n0\n"); }, 18, "zero extrusion"},
     {"EllipseRatioAboveOne",
      [] { return Entities("0\nELLIPSE\n10\n0\n20\n0\n11\n1\n21\n0\n40\n2\n"); }, 16, "axis ratio"},
     {"InsertOfUndefinedBlock", [] { return Entities("0\nINSERT\n2\nNowhere\n10\n0\n20\n0\n"); }, 5, "undefined block"},
@@ -193,6 +185,136 @@ TEST_P(DxfDamageTest, OpeningDiscardsTheDrawingWithTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, DxfDamageTest, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+// A damage that lies in a skipped part is a damage all the same.
+TEST(DxfReaderTest, OwnHandlesMustStillBeHandles) {
+  EXPECT_THROW(ReadDxf("0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nRoot\n0\nENDSEC\n0\nEOF\n"), DxfError);
+}
+
+TEST(DxfReaderTest, PointersThatAreNotHandlesAreReadAsNoneAndCounted) {
+  Drawing d = ReadDxf(
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n5\nA\n0\nDIMSTYLE\n105\n40\n330\nA\n2\nStandard\n340\nStandard\n"
+      "0\nENDTAB\n0\nTABLE\n2\nLAYER\n0\nLAYER\n5\n10\n2\nP\n390\n\n347\n123456789ABCDEF01\n0\nENDTAB\n0\nENDSEC\n"
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\n20\n330\n*Model_Space\n2\nB\n0\nENDBLK\n"
+      "0\nBLOCK\n5\n21\n330\n1e\n2\nC\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n");
+  // A name, an empty value, a number too long for a handle, and a block's owner by name.
+  EXPECT_EQ(d.ignoredPointers, 4);
+  EXPECT_EQ(d.renumberedHandles, 0);
+  ASSERT_EQ(d.blocks.size(), 2u);
+  EXPECT_EQ(d.blocks[0].handle, 0u);
+  EXPECT_EQ(d.blocks[1].handle, 0x1Eu);
+  ASSERT_EQ(d.layers.size(), 1u);
+  EXPECT_EQ(d.layers[0].handle, 0x10u);
+}
+
+TEST(DxfReaderTest, AnObjectWithAHandleTakenBeforeIsKeptWithoutIt) {
+  Drawing d = ReadDxf(
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n5\n2\n0\nLAYER\n5\n10\n2\nA\n0\nLAYER\n5\n2\n2\nB\n0\nENDTAB\n"
+      "0\nTABLE\n2\nBLOCK_RECORD\n0\nBLOCK_RECORD\n5\n1F\n2\n*Model_Space\n0\nBLOCK_RECORD\n5\n10\n2\nBolt\n"
+      "0\nENDTAB\n0\nENDSEC\n"
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\n30\n330\n10\n2\nBolt\n0\nENDBLK\n5\n31\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nLINE\n5\n2A\n10\n0\n20\n0\n11\n1\n21\n0\n"
+      "0\nCIRCLE\n5\n2a\n10\n0\n20\n0\n40\n1\n"
+      "0\nPOLYLINE\n5\n40\n66\n1\n0\nVERTEX\n5\n10\n10\n0\n20\n0\n0\nVERTEX\n5\n41\n10\n1\n20\n0\n"
+      "0\nSEQEND\n5\n1F\n0\nENDSEC\n0\nEOF\n");
+  // B (2, the table's), the block record Bolt (10, layer A's), the circle, the vertex, the SEQEND.
+  EXPECT_EQ(d.renumberedHandles, 5);
+  ASSERT_EQ(d.layers.size(), 2u);
+  EXPECT_EQ(d.layers[0].handle, 0x10u);
+  EXPECT_EQ(d.layers[1].handle, 0u);
+  ASSERT_EQ(d.entities.size(), 3u);
+  EXPECT_EQ(d.entities[0].handle, 0x2Au);
+  EXPECT_EQ(d.entities[1].handle, 0u);
+  EXPECT_EQ(std::get<Circle>(d.entities[1].geometry).radius, 1.0);
+  const Polyline2d& p = std::get<Polyline2d>(d.entities[2].geometry);
+  EXPECT_EQ(d.entities[2].handle, 0x40u);
+  ASSERT_EQ(p.vertices.size(), 2u);
+  EXPECT_EQ(p.vertices[0].handle, 0u);
+  EXPECT_EQ(p.vertices[1].handle, 0x41u);
+  EXPECT_EQ(p.seqendHandle, 0u);
+  // The block's pointer to its record is ambiguous now: the block gets a new handle.
+  EXPECT_EQ(d.modelSpaceHandle, 0x1Fu);
+  ASSERT_EQ(d.blocks.size(), 1u);
+  EXPECT_EQ(d.blocks[0].handle, 0u);
+}
+
+TEST(DxfReaderTest, AZeroNormalIsTheDefault) {
+  Drawing d = ReadDxf(Entities(
+      "0\nCIRCLE\n10\n0\n20\n0\n40\n1\n210\n0\n220\n0\n230\n0\n"
+      "0\nSPLINE\n210\n0.0\n220\n0.0\n230\n0.0\n71\n1\n40\n0\n40\n0\n40\n1\n40\n1\n10\n0\n20\n0\n10\n1\n20\n1\n"
+      "0\nARC\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n210\n0\n220\n0\n230\n-2\n"));
+  ASSERT_EQ(d.entities.size(), 3u);
+  EXPECT_EQ(d.entities[0].extrusion, (Vec3{0, 0, 1}));
+  EXPECT_EQ(d.entities[1].extrusion, (Vec3{0, 0, 1}));
+  EXPECT_EQ(d.entities[2].extrusion, (Vec3{0, 0, -1}));
+}
+
+TEST(DxfReaderTest, DegenerateCurvesAreReadForTheBuilderToSkip) {
+  Drawing d = ReadDxf(Entities(
+      "0\nARC\n10\n1\n20\n1\n40\n0\n50\n0\n51\n90\n"
+      "0\nCIRCLE\n10\n1\n20\n1\n40\n0.0\n"
+      "0\nELLIPSE\n10\n0\n20\n0\n11\n0\n21\n0\n40\n0.5\n"
+      "0\nELLIPSE\n10\n0\n20\n0\n11\n2\n21\n0\n40\n0\n"
+      "0\nLINE\n10\n3\n20\n3\n11\n3\n21\n3\n"));
+  EXPECT_EQ(d.entities.size(), 5u);
+}
+
+TEST(DxfReaderTest, OpeningCountsWhatWasLetPassInOneLine) {
+  const std::string text =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n5\n2\n0\nLAYER\n5\n10\n2\nA\n390\nNormal\n0\nENDTAB\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nLINE\n5\n2A\n330\nModel\n8\nA\n10\n0\n20\n0\n11\n1\n21\n0\n"
+      "0\nLINE\n5\n2A\n8\nA\n10\n1\n20\n0\n11\n1\n21\n1\n"
+      "0\nARC\n5\n10\n10\n1\n20\n1\n40\n0\n50\n0\n51\n90\n"
+      "0\nCIRCLE\n5\n2\n10\n5\n20\n5\n40\n1\n"
+      "0\nSPLINE\n71\n3\n74\n2\n11\n1\n21\n1\n11\n1\n21\n1\n"
+      "0\nENDSEC\n0\nEOF\n";
+  std::wstring messages;
+  std::unique_ptr<AcDbDatabase> db(OpenDxfBytes(text, messages));
+  ASSERT_TRUE(db);
+  EXPECT_EQ(messages, L"2 pointers ignored, 3 duplicate handles renumbered, 2 degenerate entities skipped.\n");
+  // The singular, and nothing at all for a file without flaws.
+  messages.clear();
+  db.reset(OpenDxfBytes(Entities("0\nLINE\n340\nx\n10\n0\n20\n0\n11\n1\n21\n0\n0\nCIRCLE\n5\n2A\n10\n0\n20\n0\n40\n1\n"
+                                 "0\nARC\n5\n2A\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n"
+                                 "0\nCIRCLE\n10\n0\n20\n0\n40\n0\n"),
+                        messages));
+  ASSERT_TRUE(db);
+  EXPECT_EQ(messages, L"1 pointer ignored, 1 duplicate handle renumbered, 1 degenerate entity skipped.\n");
+  messages.clear();
+  db.reset(OpenDxfBytes(kOneLine, messages));
+  ASSERT_TRUE(db);
+  EXPECT_EQ(messages, L"");
+}
+
+TEST(DxfReaderTest, DropsCommentsWhereverTheyStand) {
+  Drawing d = ReadDxf(
+      "999\ntop\n0\nSECTION\n999\nbefore the name\n2\nENTITIES\n0\nLINE\n999\nin the line\n10\n1\n20\n2\n"
+      "11\n3\n999\nbetween x and y\n21\n4\n999\nafter the line\n0\nENDSEC\n999\nbefore EOF\n0\nEOF\n");
+  ASSERT_EQ(d.entities.size(), 1u);
+  const Line& l = std::get<Line>(d.entities[0].geometry);
+  EXPECT_EQ(l.end.x, 3.0);
+  EXPECT_EQ(l.end.y, 4.0);
+}
+
+TEST(DxfReaderTest, NamesLoseTheBlanksAfterThem) {
+  Drawing d = ReadDxf(
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nWalls  \n0\nENDTAB\n0\nENDSEC\n"
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nBolt \n0\nENDBLK\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\nWalls\t\n2\nBolt   \n10\n0\n20\n0\n"
+      "0\nTEXT\n8\nWalls\n7\nStandard \n1\nkept  \n0\nENDSEC\n0\nEOF\n");
+  ASSERT_EQ(d.layers.size(), 1u);
+  EXPECT_EQ(d.layers[0].name, L"Walls");
+  ASSERT_EQ(d.blocks.size(), 1u);
+  EXPECT_EQ(d.blocks[0].name, L"Bolt");
+  ASSERT_EQ(d.entities.size(), 2u);
+  EXPECT_EQ(d.entities[0].layer, L"Walls");
+  EXPECT_EQ(std::get<Insert>(d.entities[0].geometry).block, L"Bolt");
+  // A text's own blanks are its own.
+  EXPECT_EQ(std::get<Text>(d.entities[1].geometry).text, L"kept  ");
+  EXPECT_EQ(std::get<Text>(d.entities[1].geometry).style, L"Standard");
+}
 
 TEST(DxfReaderTest, ReadsTheBaseFileOfTheDamages) {
   Drawing d = ReadDxf(kOneLine);
@@ -257,6 +379,12 @@ TEST(DxfReaderTest, DecodesUtf8FromAc1021AndTheCodePageBefore) {
       "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n\xC4\xE0\n0\nENDSEC\n0\nEOF\n");
   EXPECT_EQ(std::get<Text>(ansi.entities[0].geometry).text, L"\u0414\u0430");
   EXPECT_EQ(ansi.version, "AC1015");
+  // Some programs write a later version with the text still in the code page.
+  Drawing late = ReadDxf(
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$DWGCODEPAGE\n3\nANSI_1252\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nM\xFC\x6Cler\n0\nTEXT\n1\nM\xC3\xBCller\n0\nENDSEC\n0\nEOF\n");
+  EXPECT_EQ(std::get<Text>(late.entities[0].geometry).text, L"M\u00FCller");
+  EXPECT_EQ(std::get<Text>(late.entities[1].geometry).text, L"M\u00FCller");
 }
 
 TEST(DxfReaderTest, TakesLayerStatesFromFlagsAndTheColourSign) {

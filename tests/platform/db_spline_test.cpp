@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "arxhost.h"
 #include "db_test_support.h"
 
 namespace {
@@ -433,6 +434,107 @@ TEST_F(DbTest, SplinePlanarity) {
       EXPECT_NEAR(plane.signedDistanceTo(p), 0.0, 1e-9);
     }
   }
+}
+
+// The plane a straight spline reports, and whether it holds the spline.
+struct ReportedPlane {
+  AcDb::Planarity planarity = AcDb::kNonPlanar;
+  AcGeVector3d normal;
+  bool holds = false;
+};
+
+ReportedPlane reportedPlane(const AcDbSpline* s) {
+  ReportedPlane r;
+  AcGePlane plane;
+  if (s->getPlane(plane, r.planarity) != Acad::eOk) return r;
+  r.normal = plane.normal();
+  r.holds = true;
+  double t0 = 0, t1 = 0;
+  s->getStartParam(t0);
+  s->getEndParam(t1);
+  for (int i = 0; i <= 4; ++i) {
+    AcGePoint3d p;
+    s->getPointAtParam(t0 + (t1 - t0) * i / 4, p);
+    r.holds = r.holds && std::fabs(plane.signedDistanceTo(p)) < 1e-9;
+  }
+  return r;
+}
+
+TEST_F(DbTest, AStraightSplineLiesInThePlaneOfItsNormalWhenThatHoldsIt) {
+  struct Case {
+    const char* name;
+    std::function<AcDbSpline*()> make;
+    AcGeVector3d normal;  // the spline's own; zero: none given
+    AcGeVector3d plane;   // of the plane reported, either sense; zero: any through the line
+  };
+  const AcGeDoubleArray noWeights;
+  const Case cases[] = {
+      {"degree 1 in XY",
+       [&] { return new AcDbSpline(1, false, false, false, points({{1, 2, 0}, {6, 4, 0}}), doubles({0, 0, 1, 1}), noWeights); },
+       AcGeVector3d(), AcGeVector3d::kZAxis},
+      {"cubic on a line in z = 3",
+       [&] {
+         return new AcDbSpline(3, false, false, false, points({{0, 6, 3}, {0, 5, 3}, {0, 3, 3}, {0, 2, 3}}),
+                               doubles({0, 0, 0, 0, 1, 1, 1, 1}), noWeights);
+       },
+       AcGeVector3d(), AcGeVector3d::kZAxis},
+      {"through collinear fit points",
+       [] { return new AcDbSpline(points({{0, 0, 0}, {1, 1, 0}, {3, 3, 0}}), AcGeVector3d(), AcGeVector3d()); },
+       AcGeVector3d(), AcGeVector3d::kZAxis},
+      // +Z cannot hold a line that climbs: the plane goes through the line.
+      {"climbing",
+       [&] { return new AcDbSpline(1, false, false, false, points({{0, 0, 0}, {1, 0, 5}}), doubles({0, 0, 1, 1}), noWeights); },
+       AcGeVector3d(), AcGeVector3d()},
+      {"own normal +X",
+       [&] { return new AcDbSpline(1, false, false, false, points({{5, 0, 0}, {5, 4, 0}}), doubles({0, 0, 1, 1}), noWeights); },
+       AcGeVector3d::kXAxis, AcGeVector3d::kXAxis},
+      {"own normal along the line",
+       [&] { return new AcDbSpline(1, false, false, false, points({{5, 0, 0}, {5, 4, 0}}), doubles({0, 0, 1, 1}), noWeights); },
+       AcGeVector3d::kYAxis, AcGeVector3d()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<AcDbSpline> s(c.make());
+    ASSERT_FALSE(s->isNull());
+    if (!c.normal.isZeroLength()) {
+      ASSERT_EQ(arxHostSetSplineNormal(s.get(), c.normal * 3.0), Acad::eOk);
+    }
+    EXPECT_TRUE(arxHostSplineNormal(s.get()).isEqualTo(c.normal.isZeroLength() ? AcGeVector3d::kZAxis : c.normal));
+    ReportedPlane r = reportedPlane(s.get());
+    EXPECT_EQ(r.planarity, AcDb::kLinear);
+    EXPECT_TRUE(r.holds);
+    if (!c.plane.isZeroLength()) {
+      EXPECT_TRUE(r.normal.isParallelTo(c.plane));
+    }
+  }
+}
+
+TEST_F(DbTest, ASplineKeepsItsNormalThroughCopiesPiecesAndTransforms) {
+  std::unique_ptr<AcDbSpline> s(new AcDbSpline(1, false, false, false, points({{5, 0, 0}, {5, 4, 0}}),
+                                               doubles({0, 0, 1, 1}), AcGeDoubleArray()));
+  ASSERT_EQ(arxHostSetSplineNormal(s.get(), AcGeVector3d::kXAxis), Acad::eOk);
+  EXPECT_EQ(arxHostSetSplineNormal(s.get(), AcGeVector3d()), Acad::eInvalidInput);
+  EXPECT_EQ(arxHostSetSplineNormal(nullptr, AcGeVector3d::kXAxis), Acad::eInvalidInput);
+  EXPECT_TRUE(arxHostSplineNormal(s.get()).isEqualTo(AcGeVector3d::kXAxis));
+
+  std::unique_ptr<AcDbSpline> copy(static_cast<AcDbSpline*>(s->clone()));
+  EXPECT_TRUE(arxHostSplineNormal(copy.get()).isEqualTo(AcGeVector3d::kXAxis));
+
+  OwnedPieces pieces;
+  ASSERT_EQ(s->getSplitCurves(doubles({0.5}), pieces.items), Acad::eOk);
+  ASSERT_EQ(pieces.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const AcDbSpline* piece = AcDbSpline::cast(pieces.curve(i));
+    ASSERT_TRUE(piece != nullptr);
+    EXPECT_TRUE(arxHostSplineNormal(piece).isEqualTo(AcGeVector3d::kXAxis));
+  }
+
+  // A quarter turn about Z takes +X to +Y, and the spline into the plane y = 5.
+  ASSERT_EQ(copy->transformBy(AcGeMatrix3d::rotation(std::acos(0.0), AcGeVector3d::kZAxis, AcGePoint3d::kOrigin)), Acad::eOk);
+  EXPECT_TRUE(arxHostSplineNormal(copy.get()).isEqualTo(AcGeVector3d::kYAxis));
+  ReportedPlane r = reportedPlane(copy.get());
+  EXPECT_TRUE(r.holds);
+  EXPECT_TRUE(r.normal.isParallelTo(AcGeVector3d::kYAxis));
 }
 
 TEST_F(DbTest, SplineTransformBy) {

@@ -10,11 +10,14 @@
 #include "geom_ellipse.h"
 #include "geom_nurbs.h"
 
-// The library's read access to the geometry of the two classes.
+// The library's access to the geometry of the two classes.
 class AcDbCurveGeomAccess {
  public:
   static const arxgeom::EllipseArc& ellipse(const AcDbEllipse* e);
   static const arxgeom::NurbsCurve& nurbs(const AcDbSpline* s);
+  // The normal a spline carries (+Z until the host sets one).
+  static AcGeVector3d& splineNormal(AcDbSpline* s);
+  static const AcGeVector3d& splineNormal(const AcDbSpline* s);
 };
 
 namespace arxdb {

@@ -8,6 +8,7 @@
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
+#include "arxhost.h"
 #include "db_internal.h"
 #include "entity_geom.h"
 #include "geom_fit.h"
@@ -28,6 +29,8 @@ class AcDbSpline::Impl {
   AcGeVector3d startTangent, endTangent;
   double fitTolerance = 0.0;
   double controlPtTol = 0.0, knotTol = 0.0;
+  // The normal of a file's spline: the plane a straight spline lies in, when it holds it.
+  AcGeVector3d normal = AcGeVector3d::kZAxis;
 
   void clearFit() {
     hasFit = false;
@@ -107,6 +110,20 @@ bool inDomain(const NurbsCurve& c, double& t) {
 ACRX_CONS_DEFINE_MEMBERS(AcDbSpline, AcDbCurve, 0)
 
 const NurbsCurve& AcDbCurveGeomAccess::nurbs(const AcDbSpline* s) { return s->m_impl->curve; }
+AcGeVector3d& AcDbCurveGeomAccess::splineNormal(AcDbSpline* s) { return s->m_impl->normal; }
+const AcGeVector3d& AcDbCurveGeomAccess::splineNormal(const AcDbSpline* s) { return s->m_impl->normal; }
+
+Acad::ErrorStatus arxHostSetSplineNormal(AcDbSpline* spline, const AcGeVector3d& normal) {
+  if (spline == nullptr || !arxdb::isUsableNormal(normal)) return Acad::eInvalidInput;
+  Acad::ErrorStatus es = spline->assertWriteEnabled();
+  if (es != Acad::eOk) return es;
+  AcDbCurveGeomAccess::splineNormal(spline) = normal.normal();
+  return Acad::eOk;
+}
+
+AcGeVector3d arxHostSplineNormal(const AcDbSpline* spline) {
+  return spline != nullptr ? AcDbCurveGeomAccess::splineNormal(spline) : AcGeVector3d::kZAxis;
+}
 
 AcDbSpline::AcDbSpline() : m_impl(new Impl) { (void)kIntersectorRegistered; }
 
@@ -311,6 +328,7 @@ Acad::ErrorStatus AcDbSpline::getSplitCurves(const AcGeDoubleArray& params, AcDb
     out->m_impl->curve = std::move(piece);
     out->m_impl->controlPtTol = m_impl->controlPtTol;
     out->m_impl->knotTol = m_impl->knotTol;
+    out->m_impl->normal = m_impl->normal;
     copyEntityPropertiesTo(out);
     curveSegments.append(out);
   }
@@ -376,6 +394,8 @@ Acad::ErrorStatus AcDbSpline::transformBy(const AcGeMatrix3d& xform) {
   NurbsCurve moved = m_impl->curve;
   Status st = moved.transformBy(xform);
   if (!arxgeom::ok(st)) return arxgeom::toAcadStatus(st);
+  AcGeVector3d n = xform * m_impl->normal;
+  if (arxdb::isUsableNormal(n)) m_impl->normal = n.normal();
   if (m_impl->hasFit) {
     // The curve stays the interpolant of its fit data: fit again through the moved points
     // (chord lengths change under a non-uniform scale). Where the moved points no longer
@@ -407,7 +427,14 @@ Acad::ErrorStatus AcDbSpline::getPlane(AcGePlane& plane, AcDb::Planarity& planar
   }
   switch (c.planarity(plane)) {
     case arxgeom::Planarity::kPlanar: planarity = AcDb::kPlanar; break;
-    case arxgeom::Planarity::kLinear: planarity = AcDb::kLinear; break;
+    case arxgeom::Planarity::kLinear: {
+      // A straight spline lies in many planes: the one of its normal when that holds it (as a
+      // line's), else the one through the line.
+      planarity = AcDb::kLinear;
+      const AcGePlane own(c.startPoint(), m_impl->normal);
+      if (c.liesIn(own)) plane = own;
+      break;
+    }
     default: planarity = AcDb::kNonPlanar; break;
   }
   return Acad::eOk;

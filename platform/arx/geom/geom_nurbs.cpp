@@ -344,4 +344,14 @@ Planarity NurbsCurve::planarity(AcGePlane& plane, const AcGeTol& tol) const {
   return classifyPoints(mPoints, t, plane);
 }
 
+bool NurbsCurve::liesIn(const AcGePlane& plane, const AcGeTol& tol) const {
+  const Box3 box = hullBox();
+  const double t = std::max(tol.equalPoint(), kRoundingRel * box.magnitude());
+  const AcGeVector3d n = plane.normal();
+  const AcGePoint3d origin = plane.pointOnPlane();
+  for (const AcGePoint3d& p : mPoints)
+    if (std::fabs((p - origin).dotProduct(n)) > t) return false;
+  return true;
+}
+
 }  // namespace arxgeom

@@ -92,6 +92,8 @@ class NurbsCurve {
 
   // From the control points, so exact: a curve is planar exactly when its control points are.
   Planarity planarity(AcGePlane& plane, const AcGeTol& tol = AcGeContext::gTol) const;
+  // Whether the plane holds the curve, to the tolerance of planarity().
+  bool liesIn(const AcGePlane& plane, const AcGeTol& tol = AcGeContext::gTol) const;
 
   // Box of the control polygon: contains the curve.
   Box3 hullBox() const;

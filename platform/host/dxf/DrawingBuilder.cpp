@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Ocs.h"
+#include "arxhost.h"
 #include "dbents.h"
 #include "dbpl.h"
 #include "dbsymtb.h"
@@ -255,7 +256,12 @@ class Builder {
       return;
     }
     if (e.handle != 0) MakeObjectsBelow(e.handle);
-    std::unique_ptr<AcDbEntity> ent(Make(e));
+    bool degenerate = false;
+    std::unique_ptr<AcDbEntity> ent(Make(e, degenerate));
+    if (degenerate) {
+      ++m_report.degenerateSkipped;
+      return;
+    }
     if (!ent) {
       ++m_notHeld[EntityTypeName(e)];
       return;
@@ -318,9 +324,10 @@ class Builder {
   }
 
   // A new entity with its geometry and properties, not yet in the database; null for an
-  // entity class the database does not hold.
-  AcDbEntity* Make(const Entity& e) {
-    std::unique_ptr<AcDbEntity> ent(std::visit([&](const auto& g) { return MakeGeometry(g, e); }, e.geometry));
+  // entity class the database does not hold, and for a degenerate curve (degenerate set).
+  AcDbEntity* Make(const Entity& e, bool& degenerate) {
+    std::unique_ptr<AcDbEntity> ent(
+        std::visit([&](const auto& g) { return MakeGeometry(g, e, degenerate); }, e.geometry));
     if (!ent) return nullptr;
     Check(ent->setColor(MakeColor(e.color, e.trueColor)), e, "colour");
     Check(ent->setLineWeight(static_cast<AcDb::LineWeight>(e.lineWeight)), e, "lineweight");
@@ -328,21 +335,25 @@ class Builder {
     return ent.release();
   }
 
-  AcDbEntity* MakeGeometry(const Line& g, const Entity& e) {
+  AcDbEntity* MakeGeometry(const Line& g, const Entity& e, bool&) {
     auto* ent = new AcDbLine(ToPoint(g.start), ToPoint(g.end));
     std::unique_ptr<AcDbEntity> guard(ent);
     Check(ent->setNormal(ToVector(e.extrusion)), e, "extrusion");
     Check(ent->setThickness(g.thickness), e, "thickness");
     return guard.release();
   }
-  AcDbEntity* MakeGeometry(const Circle& g, const Entity& e) {
+  AcDbEntity* MakeGeometry(const Circle& g, const Entity& e, bool& degenerate) {
+    degenerate = g.radius == 0.0;
+    if (degenerate) return nullptr;
     AcGeVector3d n = ToVector(e.extrusion);
     auto* ent = new AcDbCircle(WcsFromOcs(g.center, n), n, g.radius);
     std::unique_ptr<AcDbEntity> guard(ent);
     Check(ent->setThickness(g.thickness), e, "thickness");
     return guard.release();
   }
-  AcDbEntity* MakeGeometry(const Arc& g, const Entity& e) {
+  AcDbEntity* MakeGeometry(const Arc& g, const Entity& e, bool& degenerate) {
+    degenerate = g.radius == 0.0;
+    if (degenerate) return nullptr;
     AcGeVector3d n = ToVector(e.extrusion);
     auto* ent = new AcDbArc(WcsFromOcs(g.center, n), n, g.radius, NormalizeAngle(Radians(g.startAngle)),
                             NormalizeAngle(Radians(g.endAngle)));
@@ -350,23 +361,33 @@ class Builder {
     Check(ent->setThickness(g.thickness), e, "thickness");
     return guard.release();
   }
-  AcDbEntity* MakeGeometry(const Ellipse& g, const Entity& e) {
+  AcDbEntity* MakeGeometry(const Ellipse& g, const Entity& e, bool& degenerate) {
     double start = 0.0, end = kTwoPi;
     if (!IsFullSweep(g.startParam, g.endParam)) {
       start = EllipseAngleAtParam(g.startParam, g.ratio);
       end = EllipseAngleAtParam(g.endParam, g.ratio);
     }
-    return new AcDbEllipse(ToPoint(g.center), ToVector(e.extrusion), ToVector(g.majorAxis),
-                           std::min(g.ratio, 1.0), start, end);
+    auto ent = std::make_unique<AcDbEllipse>();
+    Acad::ErrorStatus es = ent->set(ToPoint(g.center), ToVector(e.extrusion), ToVector(g.majorAxis),
+                                    std::min(g.ratio, 1.0), start, end);
+    // No axis, or flatter than the database's flattest ellipse (a ratio of 1e-6).
+    degenerate = es == Acad::eDegenerateGeometry || (es != Acad::eOk && g.ratio < 1e-6);
+    if (degenerate) return nullptr;
+    Check(es, e, "geometry");
+    return ent.release();
   }
-  AcDbEntity* MakeGeometry(const Spline& g, const Entity& e) {
-    std::unique_ptr<AcDbSpline> ent;
+  AcDbEntity* MakeGeometry(const Spline& g, const Entity& e, bool& degenerate) {
+    auto ent = std::make_unique<AcDbSpline>();
+    Acad::ErrorStatus es = Acad::eDegenerateGeometry;
     if (!g.fitPoints.empty()) {
+      // A fit point repeated in a row adds nothing to the curve through them.
       AcGePoint3dArray fit;
-      for (const auto& p : g.fitPoints) fit.append(ToPoint(p));
+      for (const auto& p : g.fitPoints) {
+        if (fit.isEmpty() || !fit.last().isEqualTo(ToPoint(p))) fit.append(ToPoint(p));
+      }
       AcGeVector3d st = g.hasStartTangent ? ToVector(g.startTangent) : AcGeVector3d();
       AcGeVector3d et = g.hasEndTangent ? ToVector(g.endTangent) : AcGeVector3d();
-      ent.reset(new AcDbSpline(fit, st, et, g.degree + 1, g.fitTolerance));
+      if (fit.length() >= 2) es = ent->setFitData(fit, g.degree, g.fitTolerance, st, et);
     } else {
       AcGePoint3dArray cps;
       AcGeDoubleArray knots, weights;
@@ -376,13 +397,17 @@ class Builder {
       if (rational) {
         for (double w : g.weights) weights.append(w);
       }
-      ent.reset(new AcDbSpline(g.degree, rational, (g.flags & 1) != 0, (g.flags & 2) != 0, cps,
-                               knots, weights, g.controlTolerance, g.knotTolerance));
+      es = ent->setNurbsData(g.degree, rational, (g.flags & 1) != 0, (g.flags & 2) != 0, cps, knots,
+                             weights, g.controlTolerance, g.knotTolerance);
     }
-    if (ent->isNull()) Refused(e, "spline data", Acad::eInvalidInput);
+    // Fit points that all coincide make no curve.
+    degenerate = es == Acad::eDegenerateGeometry;
+    if (degenerate) return nullptr;
+    if (es != Acad::eOk || ent->isNull()) Refused(e, "spline data", es != Acad::eOk ? es : Acad::eInvalidInput);
+    Check(arxHostSetSplineNormal(ent.get(), ToVector(e.extrusion)), e, "normal");
     return ent.release();
   }
-  AcDbEntity* MakeGeometry(const LwPolyline& g, const Entity& e) {
+  AcDbEntity* MakeGeometry(const LwPolyline& g, const Entity& e, bool&) {
     auto* ent = new AcDbPolyline(static_cast<unsigned int>(g.vertices.size()));
     std::unique_ptr<AcDbEntity> guard(ent);
     for (std::size_t i = 0; i < g.vertices.size(); ++i) {
@@ -397,7 +422,7 @@ class Builder {
     Check(ent->setThickness(g.thickness), e, "thickness");
     return guard.release();
   }
-  AcDbEntity* MakeGeometry(const Polyline2d& g, const Entity& e) {
+  AcDbEntity* MakeGeometry(const Polyline2d& g, const Entity& e, bool&) {
     AcGePoint3dArray none;
     auto* ent = new AcDb2dPolyline(PolyType2d(g.flags, g.curveType), none, g.elevation,
                                    (g.flags & 1) != 0, g.defaultStartWidth, g.defaultEndWidth);
@@ -418,7 +443,7 @@ class Builder {
     }
     return guard.release();
   }
-  AcDbEntity* MakeGeometry(const Polyline3d& g, const Entity& e) {
+  AcDbEntity* MakeGeometry(const Polyline3d& g, const Entity& e, bool&) {
     AcGePoint3dArray none;
     auto* ent = new AcDb3dPolyline(PolyType3d(g.flags, g.curveType), none, (g.flags & 1) != 0);
     std::unique_ptr<AcDbEntity> guard(ent);
@@ -435,11 +460,11 @@ class Builder {
     }
     return guard.release();
   }
-  AcDbEntity* MakeGeometry(const Text& g, const Entity& e) {
+  AcDbEntity* MakeGeometry(const Text& g, const Entity& e, bool&) {
     return new AcDbText(WcsFromOcs(g.position, ToVector(e.extrusion)), g.text.c_str(),
                         AcDbObjectId::kNull, g.height, Radians(g.rotation));
   }
-  AcDbEntity* MakeGeometry(const Insert& g, const Entity& e) {
+  AcDbEntity* MakeGeometry(const Insert& g, const Entity& e, bool&) {
     auto* ent = new AcDbBlockReference();
     std::unique_ptr<AcDbEntity> guard(ent);
     Check(ent->setPosition(WcsFromOcs(g.position, ToVector(e.extrusion))), e, "position");

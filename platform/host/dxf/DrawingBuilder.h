@@ -13,6 +13,9 @@ namespace dxf {
 // What the database could not take as the file had it, for the command line.
 struct BuildReport {
   std::vector<std::wstring> notes;
+  // Curves of no extent the database cannot hold (an arc of radius 0, an ellipse without
+  // an axis, a spline through coincident fit points): left out, counted.
+  int degenerateSkipped = 0;
 };
 
 // A new database that the caller owns. Entities keep the handles of the file; an entity

@@ -5,6 +5,7 @@
 #include "DrawingBuilder.h"
 #include "Ocs.h"
 #include "acutads.h"
+#include "arxhost.h"
 #include "dbents.h"
 #include "dbpl.h"
 #include "dbsymtb.h"
@@ -292,14 +293,17 @@ class Exporter {
     }
     AcGePlane plane;
     AcDb::Planarity planarity = AcDb::kNonPlanar;
+    const AcGeVector3d own = arxHostSplineNormal(s);
     if (s->getPlane(plane, planarity) == Acad::eOk && planarity == AcDb::kPlanar) {
       g.flags |= 8;
-      // The plane's normal has no preferred side; face +Z as readers assume when 210 is absent.
+      // The plane's normal has no preferred side; face the spline's own (+Z unless the
+      // file gave another), as readers assume +Z when 210 is absent.
       AcGeVector3d normal = plane.normal();
-      if (normal.z < 0.0) normal = -normal;
+      if (normal.dotProduct(own) < 0.0) normal = -normal;
       e.extrusion = ToVec3(normal);
     } else if (planarity == AcDb::kLinear) {
       g.flags |= 16;
+      e.extrusion = ToVec3(own);
     }
     e.geometry = std::move(g);
     return true;

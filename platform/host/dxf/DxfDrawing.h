@@ -172,6 +172,10 @@ struct Drawing {
   std::map<std::string, int> skippedEntities;
   std::map<std::string, int> skippedSections;
   std::map<std::string, int> skippedTables;
+  // What the reader let pass as other readers do: pointers that were not handles (read as
+  // none) and objects whose handle an earlier object had (they get new ones).
+  int ignoredPointers = 0;
+  int renumberedHandles = 0;
 };
 
 // The entity's DXF type name ("LINE", "LWPOLYLINE", ...).

@@ -22,7 +22,7 @@ void ForEachGroup(const Object& obj, F f) {
       inGroup = !t.empty() && t[0] == '{';
       continue;
     }
-    if (inGroup || p.code >= 1000 || p.code == 999) continue;
+    if (inGroup || p.code >= 1000) continue;
     f(p);
   }
 }
@@ -120,7 +120,7 @@ class CommonReader {
         if (m_e.handle == 0) m_e.handle = p.OwnHandle();
         return true;
       case 8:
-        m_e.layer = m_ctx.Decode(p.text);
+        m_e.layer = m_ctx.DecodeName(p.text);
         if (m_e.layer.empty()) Damage(p.valueLine(), "empty layer name");
         return true;
       case 62:
@@ -143,32 +143,32 @@ class CommonReader {
         return true;
       case 210:
         m_e.extrusion.x = p.real;
-        m_extrusionLine = p.valueLine();
         return true;
       case 220:
         m_e.extrusion.y = p.real;
-        m_extrusionLine = p.valueLine();
         return true;
       case 230:
         m_e.extrusion.z = p.real;
-        m_extrusionLine = p.valueLine();
         return true;
       default:
         return false;
     }
   }
-  // The extrusion is a direction: it must not be zero, and it is kept as a unit vector.
+  // The extrusion is a direction, kept as a unit vector. Writers that mean "none" write
+  // 0, 0, 0: that is the default, +Z.
   void Finish() {
     Vec3& n = m_e.extrusion;
     double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    if (!(len > 1e-12)) Damage(m_extrusionLine, "zero extrusion direction");
-    if (std::fabs(len - 1.0) > 1e-15) n = Vec3{n.x / len, n.y / len, n.z / len};
+    if (!(len > 1e-12)) {
+      n = Vec3{0.0, 0.0, 1.0};
+    } else if (std::fabs(len - 1.0) > 1e-15) {
+      n = Vec3{n.x / len, n.y / len, n.z / len};
+    }
   }
 
  private:
   ReaderContext& m_ctx;
   Entity& m_e;
-  long m_extrusionLine = 0;
 };
 
 void ReadLine(ReaderContext& ctx, const Object& obj, Entity& e) {
@@ -211,7 +211,9 @@ void ReadCircleOrArc(ReaderContext& ctx, const Object& obj, Entity& e, bool arc)
     }
   });
   common.Finish();
-  if (!hasRadius || !(g.radius > 0.0)) Damage(radiusLine, arc ? "ARC without a radius" : "CIRCLE without a radius");
+  // A radius of 0 is a degenerate curve, which the builder skips; a missing or negative
+  // one is damage.
+  if (!hasRadius || !(g.radius >= 0.0)) Damage(radiusLine, arc ? "ARC without a radius" : "CIRCLE without a radius");
   if (arc) {
     e.geometry = g;
   } else {
@@ -222,10 +224,15 @@ void ReadCircleOrArc(ReaderContext& ctx, const Object& obj, Entity& e, bool arc)
 void ReadEllipse(ReaderContext& ctx, const Object& obj, Entity& e) {
   Ellipse g;
   long ratioLine = obj.type.line;
+  bool hasAxis = false;
   CommonReader common(ctx, e);
   PointReader center(10), axis(11);
   ForEachGroup(obj, [&](const Pair& p) {
-    if (common.Take(p) || center.Take(p, g.center) || axis.Take(p, g.majorAxis)) return;
+    if (common.Take(p) || center.Take(p, g.center)) return;
+    if (axis.Take(p, g.majorAxis)) {
+      hasAxis = true;
+      return;
+    }
     switch (p.code) {
       case 40:
         g.ratio = p.real;
@@ -242,9 +249,9 @@ void ReadEllipse(ReaderContext& ctx, const Object& obj, Entity& e) {
     }
   });
   common.Finish();
-  const Vec3& a = g.majorAxis;
-  if (!(std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z) > 0.0)) Damage(obj.type.line, "ELLIPSE without a major axis");
-  if (!(g.ratio > 0.0 && g.ratio <= 1.0 + 1e-9)) Damage(ratioLine, "invalid ELLIPSE axis ratio");
+  // A zero axis or ratio is a degenerate curve, which the builder skips.
+  if (!hasAxis) Damage(obj.type.line, "ELLIPSE without a major axis");
+  if (!(g.ratio >= 0.0 && g.ratio <= 1.0 + 1e-9)) Damage(ratioLine, "invalid ELLIPSE axis ratio");
   e.geometry = g;
 }
 
@@ -407,7 +414,7 @@ void ReadText(ReaderContext& ctx, const Object& obj, Entity& e) {
         g.text = ctx.Decode(p.text);
         break;
       case 7:
-        g.style = ctx.Decode(p.text);
+        g.style = ctx.DecodeName(p.text);
         break;
       case 40:
         if (p.real < 0.0) Damage(p.valueLine(), "negative text height");
@@ -434,7 +441,7 @@ bool ReadInsert(ReaderContext& ctx, const Object& obj, Entity& e) {
     if (common.Take(p) || position.Take(p, g.position)) return;
     switch (p.code) {
       case 2:
-        g.block = ctx.Decode(p.text);
+        g.block = ctx.DecodeName(p.text);
         break;
       case 41:
         g.scale.x = p.real;
@@ -490,7 +497,6 @@ Vertex ReadVertex(ReaderContext& ctx, const Object& obj) {
         break;
     }
   });
-  v.handle = scratch.handle;
   return v;
 }
 
@@ -533,17 +539,17 @@ bool ReadPolyline(ReaderContext& ctx, const Object& obj, Entity& e) {
   std::uint64_t seqend = 0;
   for (;;) {
     Pair p = ctx.tokens.Expect();
-    if (p.code == 999) continue;
     if (p.code != 0) Damage(p.line, "expected VERTEX or SEQEND");
     if (!IsType(p, "VERTEX") && !IsType(p, "SEQEND")) Damage(p.line, "POLYLINE without SEQEND");
     Object sub = ctx.ReadObject(p);
     std::uint64_t handle = OwnHandle(sub);
-    ctx.RegisterHandle(handle, p.line);
+    if (!ctx.RegisterHandle(handle)) handle = 0;
     if (IsType(p, "SEQEND")) {
       seqend = handle;
       break;
     }
     vertices.push_back(ReadVertex(ctx, sub));
+    vertices.back().handle = handle;
   }
   if ((flags & (16 | 64)) != 0) return false;
   if (vertices.empty()) Damage(obj.type.line, "POLYLINE without vertices");
@@ -580,12 +586,11 @@ bool ReadPolyline(ReaderContext& ctx, const Object& obj, Entity& e) {
 void SkipAttributes(ReaderContext& ctx) {
   for (;;) {
     Pair p = ctx.tokens.Expect();
-    if (p.code == 999) continue;
     if (p.code != 0 || (!IsType(p, "ATTRIB") && !IsType(p, "SEQEND"))) {
       Damage(p.line, "INSERT attributes without SEQEND");
     }
     Object sub = ctx.ReadObject(p);
-    ctx.RegisterHandle(OwnHandle(sub), p.line);
+    ctx.RegisterHandle(OwnHandle(sub));
     if (IsType(p, "SEQEND")) return;
     ++ctx.drawing.skippedEntities["ATTRIB"];
   }
@@ -597,7 +602,6 @@ void ReadEntityList(ReaderContext& ctx, std::vector<Entity>& out, const char* en
   const bool inBlock = std::string(endName) == "ENDBLK";
   for (;;) {
     Pair p = ctx.tokens.Expect();
-    if (p.code == 999) continue;
     if (p.code != 0) Damage(p.line, "expected an entity");
     if (IsType(p, endName)) {
       ctx.tokens.PushBack(p);
@@ -611,7 +615,7 @@ void ReadEntityList(ReaderContext& ctx, std::vector<Entity>& out, const char* en
       Damage(p.line, std::string(TrimBlanks(p.text)) + " outside a POLYLINE");
     }
     Object obj = ctx.ReadObject(p);
-    ctx.RegisterHandle(OwnHandle(obj), p.line);
+    const bool keptHandle = ctx.RegisterHandle(OwnHandle(obj));
     Entity e;
     e.line = p.line;
     std::string type(TrimBlanks(p.text));
@@ -639,6 +643,7 @@ void ReadEntityList(ReaderContext& ctx, std::vector<Entity>& out, const char* en
       ++ctx.drawing.skippedEntities[type];
       keep = false;
     }
+    if (!keptHandle) e.handle = 0;  // a new one from the database
     if (keep) out.push_back(std::move(e));
   }
 }

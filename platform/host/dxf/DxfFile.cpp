@@ -30,6 +30,21 @@ std::wstring SkipLine(const wchar_t* what, const std::map<std::string, int>& cou
   return L"Skipped " + std::to_wstring(total) + L" " + what + L": " + list + L".\n";
 }
 
+// One line for what was let pass, so that nothing of it is silent: "2 pointers ignored,
+// 3 duplicate handles renumbered."
+std::wstring LenientLine(const Drawing& drawing, const BuildReport& report) {
+  std::wstring line;
+  auto add = [&line](int count, const wchar_t* one, const wchar_t* many, const wchar_t* what) {
+    if (count == 0) return;
+    if (!line.empty()) line += L", ";
+    line += std::to_wstring(count) + L" " + (count == 1 ? one : many) + L" " + what;
+  };
+  add(drawing.ignoredPointers, L"pointer", L"pointers", L"ignored");
+  add(drawing.renumberedHandles, L"duplicate handle", L"duplicate handles", L"renumbered");
+  add(report.degenerateSkipped, L"degenerate entity", L"degenerate entities", L"skipped");
+  return line.empty() ? line : line + L".\n";
+}
+
 std::wstring SystemMessage(DWORD error) {
   wchar_t* text = nullptr;
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -79,6 +94,7 @@ AcDbDatabase* OpenDxfBytes(const std::string& bytes, std::wstring& messages) {
     messages += SkipLine(L"unknown sections", drawing.skippedSections);
     messages += SkipLine(L"unknown tables", drawing.skippedTables);
     messages += SkipLine(L"unknown entities", drawing.skippedEntities);
+    messages += LenientLine(drawing, report);
     for (const auto& note : report.notes) messages += note + L"\n";
     return db;
   } catch (const DxfError& e) {

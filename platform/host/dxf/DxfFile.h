@@ -8,7 +8,8 @@ namespace dxf {
 
 // A new database from the file, or nullptr when the file cannot be read or is damaged;
 // a damaged file is refused whole. messages receives the lines for the command line
-// (the damage with its line, what was skipped, handles that had to change).
+// (the damage with its line, what was skipped, what was let pass, handles that had to
+// change).
 AcDbDatabase* OpenDxfFile(const std::wstring& path, std::wstring& messages);
 
 // Same for bytes already in memory (tests).

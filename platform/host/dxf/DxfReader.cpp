@@ -35,7 +35,7 @@ void SkipSection(ReaderContext& ctx, bool registerHandles) {
     if (p.code == 0 && (IsType(p, "EOF") || IsType(p, "SECTION"))) {
       Damage(p.line, "section without ENDSEC");
     }
-    if (registerHandles && p.code == 5) ctx.RegisterHandle(p.OwnHandle(), p.valueLine());
+    if (registerHandles && p.code == 5) ctx.RegisterHandle(p.OwnHandle());
   }
 }
 
@@ -61,7 +61,8 @@ void ReadHeader(ReaderContext& ctx) {
   }
 }
 
-void ReadLayer(ReaderContext& ctx, const Object& obj) {
+// keptHandle: false when an earlier object has the layer's handle.
+void ReadLayer(ReaderContext& ctx, const Object& obj, bool keptHandle) {
   Layer layer;
   bool named = false;
   long colorLine = obj.type.line;
@@ -69,11 +70,11 @@ void ReadLayer(ReaderContext& ctx, const Object& obj) {
   for (const Pair& p : obj.pairs) {
     switch (p.code) {
       case 2:
-        layer.name = ctx.Decode(p.text);
+        layer.name = ctx.DecodeName(p.text);
         named = true;
         break;
       case 5:
-        layer.handle = p.OwnHandle();
+        if (keptHandle) layer.handle = p.OwnHandle();
         break;
       case 70:
         layer.frozen = (p.integer & 1) != 0;
@@ -110,7 +111,6 @@ void ReadTables(ReaderContext& ctx) {
                                                      "APPID", "DIMSTYLE", "BLOCK_RECORD"};
   for (;;) {
     Pair p = ctx.tokens.Expect();
-    if (p.code == 999) continue;
     if (p.code != 0) Damage(p.line, "expected TABLE in TABLES section");
     if (IsType(p, "ENDSEC")) return;
     if (!IsType(p, "TABLE")) Damage(p.line, "expected TABLE in TABLES section");
@@ -118,7 +118,7 @@ void ReadTables(ReaderContext& ctx) {
     std::string name;
     for (const Pair& h : head.pairs) {
       if (h.code == 2 && name.empty()) name = std::string(TrimBlanks(h.text));
-      if (h.code == 5) ctx.RegisterHandle(h.OwnHandle(), h.valueLine());
+      if (h.code == 5) ctx.RegisterHandle(h.OwnHandle());
     }
     if (name.empty()) Damage(p.line, "TABLE without a name");
     bool known = name == "LAYER" || kKnownTables.count(name) != 0;
@@ -131,20 +131,19 @@ void ReadTables(ReaderContext& ctx) {
         Damage(r.line, "TABLE " + name + " without ENDTAB");
       }
       Object rec = ctx.ReadObject(r);
+      bool kept = true;
       for (const Pair& h : rec.pairs) {
         // A dimension style's handle is its group 105; its group 5 is a block name in R12.
-        if (IsType(r, "DIMSTYLE") ? h.code == 105 : h.code == 5) {
-          ctx.RegisterHandle(h.OwnHandle(), h.valueLine());
-        }
+        if (IsType(r, "DIMSTYLE") ? h.code == 105 : h.code == 5) kept = ctx.RegisterHandle(h.OwnHandle()) && kept;
       }
       if (name == "LAYER" && IsType(r, "LAYER")) {
-        ReadLayer(ctx, rec);
+        ReadLayer(ctx, rec, kept);
       } else if (name == "BLOCK_RECORD" && IsType(r, "BLOCK_RECORD")) {
         std::wstring recName;
         std::uint64_t handle = 0;
         for (const Pair& h : rec.pairs) {
-          if (h.code == 2) recName = Upper(ctx.Decode(h.text));
-          if (h.code == 5) handle = h.OwnHandle();
+          if (h.code == 2) recName = Upper(ctx.DecodeName(h.text));
+          if (h.code == 5 && kept) handle = h.OwnHandle();
         }
         if (recName == L"*MODEL_SPACE") ctx.drawing.modelSpaceHandle = handle;
         if (recName == L"*PAPER_SPACE") ctx.drawing.paperSpaceHandle = handle;
@@ -156,7 +155,6 @@ void ReadTables(ReaderContext& ctx) {
 void ReadBlocks(ReaderContext& ctx) {
   for (;;) {
     Pair p = ctx.tokens.Expect();
-    if (p.code == 999) continue;
     if (p.code != 0) Damage(p.line, "expected BLOCK in BLOCKS section");
     if (IsType(p, "ENDSEC")) return;
     if (!IsType(p, "BLOCK")) Damage(p.line, "expected BLOCK in BLOCKS section");
@@ -167,13 +165,14 @@ void ReadBlocks(ReaderContext& ctx) {
     for (const Pair& b : begin.pairs) {
       switch (b.code) {
         case 2:
-          block.name = ctx.Decode(b.text);
+          block.name = ctx.DecodeName(b.text);
           break;
         case 5:
-          ctx.RegisterHandle(b.OwnHandle(), b.valueLine());
+          ctx.RegisterHandle(b.OwnHandle());
           break;
         case 330:
-          block.handle = b.handle;
+          // The record's handle; ambiguous when two objects came with it.
+          block.handle = ctx.WasRenumbered(b.handle) ? 0 : b.handle;
           break;
         case 70:
           flags = static_cast<int>(b.integer);
@@ -202,7 +201,7 @@ void ReadBlocks(ReaderContext& ctx) {
     if (end.code != 0 || !IsType(end, "ENDBLK")) Damage(end.line, "BLOCK without ENDBLK");
     Object endObj = ctx.ReadObject(end);
     for (const Pair& e : endObj.pairs) {
-      if (e.code == 5) ctx.RegisterHandle(e.OwnHandle(), e.valueLine());
+      if (e.code == 5) ctx.RegisterHandle(e.OwnHandle());
     }
     std::wstring upper = Upper(block.name);
     // Layout blocks: their entities belong to model or paper space. Other layouts than
@@ -296,15 +295,11 @@ Object ReaderContext::ReadObject(const Pair& type) {
   throw DxfError(tokens.EndLine(), "unexpected end of file");
 }
 
-void ReaderContext::RegisterHandle(std::uint64_t handle, long line) {
-  if (handle == 0) return;
-  auto r = m_handles.emplace(handle, line);
-  if (!r.second) {
-    char hex[24];
-    std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(handle));
-    Damage(line, std::string("duplicate handle ") + hex + " (first on line " +
-                     std::to_string(r.first->second) + ")");
-  }
+bool ReaderContext::RegisterHandle(std::uint64_t handle) {
+  if (handle == 0 || m_handles.insert(handle).second) return true;
+  m_renumbered.insert(handle);
+  ++drawing.renumberedHandles;
+  return false;
 }
 
 void ReaderContext::SetVersion(const std::string& version) {
@@ -327,6 +322,11 @@ void ReaderContext::SetCodePage(std::string_view name) {
   if (cp != 0 && IsValidCodePage(cp)) m_codePage = cp;
 }
 
+std::wstring ReaderContext::DecodeName(std::string_view text) const {
+  std::size_t end = text.find_last_not_of(" \t");
+  return Decode(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+}
+
 std::wstring ReaderContext::Decode(std::string_view text) const {
   std::wstring out;
   if (text.empty()) return out;
@@ -338,8 +338,10 @@ std::wstring ReaderContext::Decode(std::string_view text) const {
     MultiByteToWideChar(cp, flags, text.data(), len, &out[0], n);
     return true;
   };
+  // Some programs write a later version's file with its text still in the code page: what
+  // is not UTF-8 is read in the code page then.
   bool done = false;
-  if (m_utf8 || !m_versionKnown) done = convert(CP_UTF8, m_versionKnown ? 0 : MB_ERR_INVALID_CHARS);
+  if (m_utf8 || !m_versionKnown) done = convert(CP_UTF8, MB_ERR_INVALID_CHARS);
   if (!done) done = convert(m_codePage, 0);
   if (!done) out.assign(text.begin(), text.end());
   // \U+XXXX stands for one character in every version.
@@ -377,7 +379,6 @@ Drawing ReadDxf(std::string_view bytes) {
   Pair p;
   while (!sawEof) {
     if (!ctx.tokens.Next(p)) Damage(ctx.tokens.EndLine(), "unexpected end of file (no EOF)");
-    if (p.code == 999) continue;
     if (p.code != 0) Damage(p.line, "expected SECTION");
     if (IsType(p, "EOF")) {
       sawEof = true;
@@ -407,6 +408,7 @@ Drawing ReadDxf(std::string_view bytes) {
     }
   }
   CheckInserts(ctx.drawing);
+  ctx.drawing.ignoredPointers = ctx.tokens.IgnoredPointers();
   return std::move(ctx.drawing);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 // What the section readers and the entity reader share while one file is read.
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,10 +22,16 @@ class ReaderContext {
 
   // Reads the object whose type pair has just been read.
   Object ReadObject(const Pair& type);
-  // Records an object's own handle; a second object with the same handle is a damage.
-  void RegisterHandle(std::uint64_t handle, long line);
+  // Records an object's own handle. False for a handle an earlier object has: that object
+  // keeps it, this one is counted and gets a new one (the caller reads it as none).
+  bool RegisterHandle(std::uint64_t handle);
+  // Whether a second object came with this handle: a pointer to it is then ambiguous.
+  bool WasRenumbered(std::uint64_t handle) const { return m_renumbered.count(handle) != 0; }
   // Text of a string group in the file's encoding, with \U+XXXX escapes resolved.
   std::wstring Decode(std::string_view text) const;
+  // A name (layer, block, style) as Decode gives it, without the blanks some programs pad
+  // values with: "Walls  " is the layer Walls.
+  std::wstring DecodeName(std::string_view text) const;
   void SetVersion(const std::string& version);
   void SetCodePage(std::string_view name);
 
@@ -36,7 +41,7 @@ class ReaderContext {
   std::set<std::wstring> layerNames, blockNames;
 
  private:
-  std::map<std::uint64_t, long> m_handles;
+  std::set<std::uint64_t> m_handles, m_renumbered;
   bool m_versionKnown = false;
   bool m_utf8 = true;
   unsigned m_codePage = 1252;

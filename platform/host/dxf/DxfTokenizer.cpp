@@ -78,6 +78,15 @@ std::int64_t ParseInteger(std::string_view text, long line) {
   return value;
 }
 
+bool TryParseHandle(std::string_view text, std::uint64_t& value) {
+  std::string_view t = TrimBlanks(text);
+  std::uint64_t v = 0;
+  auto r = std::from_chars(t.data(), t.data() + t.size(), v, 16);
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+  value = v;
+  return true;
+}
+
 std::uint64_t ParseHandle(std::string_view text, long line) {
   std::string_view t = TrimBlanks(text);
   std::uint64_t value = 0;
@@ -115,32 +124,39 @@ bool Tokenizer::Next(Pair& pair) {
     m_hasPushed = false;
     return true;
   }
-  std::string_view codeLine;
-  if (!ReadLine(codeLine)) return false;
   Pair p;
-  p.line = m_line;
-  std::string_view c = TrimBlanks(codeLine);
-  int code = 0;
-  auto r = std::from_chars(c.data(), c.data() + c.size(), code);
-  GroupType type;
-  if (c.empty() || r.ec != std::errc() || r.ptr != c.data() + c.size() || !GroupTypeOf(code, type)) {
-    throw DxfError(p.line, "invalid group code " + Quote(codeLine));
-  }
-  p.code = code;
-  if (!ReadLine(p.text)) throw DxfError(EndLine(), "unexpected end of file");
-  switch (type) {
-    case GroupType::kReal:
-      p.real = ParseReal(p.text, p.valueLine());
-      break;
-    case GroupType::kInteger:
-      p.integer = ParseInteger(p.text, p.valueLine());
-      break;
-    case GroupType::kHandle:
-      p.handle = ParseHandle(p.text, p.valueLine());
-      break;
-    case GroupType::kString:
-      break;
-  }
+  do {
+    std::string_view codeLine;
+    if (!ReadLine(codeLine)) return false;
+    p = Pair();
+    p.line = m_line;
+    std::string_view c = TrimBlanks(codeLine);
+    int code = 0;
+    auto r = std::from_chars(c.data(), c.data() + c.size(), code);
+    GroupType type;
+    if (c.empty() || r.ec != std::errc() || r.ptr != c.data() + c.size() || !GroupTypeOf(code, type)) {
+      throw DxfError(p.line, "invalid group code " + Quote(codeLine));
+    }
+    p.code = code;
+    if (!ReadLine(p.text)) throw DxfError(EndLine(), "unexpected end of file");
+    switch (type) {
+      case GroupType::kReal:
+        p.real = ParseReal(p.text, p.valueLine());
+        break;
+      case GroupType::kInteger:
+        p.integer = ParseInteger(p.text, p.valueLine());
+        break;
+      case GroupType::kHandle:
+        // A reference the host cannot follow loses nothing it holds.
+        if (!TryParseHandle(p.text, p.handle)) {
+          p.handle = 0;
+          ++m_ignoredPointers;
+        }
+        break;
+      case GroupType::kString:
+        break;
+    }
+  } while (p.code == 999);
   pair = p;
   return true;
 }
