@@ -9,16 +9,6 @@
 
 double FuzzParam = 0.0001;
 
-bool Point3dComp::operator()(const AcGePoint3d& a, const AcGePoint3d& b) const {
-  const double e = FuzzParam * 0.01;
-  // A tolerance of 0 (or one that is not a positive number) would make every pair of
-  // points with equal x one key: the order is then the exact one.
-  if (!(e > 0.0) || !std::isfinite(e)) return a.x < b.x || (a.x == b.x && a.y < b.y);
-  if (std::fabs(a.x - b.x) >= e) return a.x < b.x;
-  if (std::fabs(a.y - b.y) >= e) return a.y < b.y;
-  return false;
-}
-
 int GetCurveEnds(const AcDbCurve* curve, AcGePoint3d& start, AcGePoint3d& end) {
   if (curve == nullptr) return STATUS_DONE;
   // Read into temporaries so that a failed query cannot leave half a point behind.

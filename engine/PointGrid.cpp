@@ -343,6 +343,21 @@ int CPointGrid::QueryAll(PointIndexLists& out, double radius) {
   return STATUS_DONE;
 }
 
+int CPointGrid::QueryEach(double radius, const std::function<void(const PointIndexList&)>& visit) {
+  PointIndexList hits;
+  const size_t count = QueryLimit();
+  for (size_t q = 0; q < count; ++q) {
+    try {
+      QueryRadius(q, radius, hits);
+    } catch (...) {
+      ShowMessage(L"Error #PO07");
+      return STATUS_DONE;
+    }
+    visit(hits);
+  }
+  return STATUS_DONE;
+}
+
 int CPointGrid::WeldAll(double radius) {
   OutputDebugStringW((boost::wformat(L"\nNumberOfQueryPoints: %d") % queryCount).str().c_str());
   try {

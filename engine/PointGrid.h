@@ -2,6 +2,7 @@
 // A uniform bucket grid over x and y of a vector of points: radius queries, and welding
 // of the points within a radius onto one position. Worker thread only; one grid per call.
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -43,6 +44,8 @@ class CPointGrid {
   size_t QueryRadius(size_t queryIndex, double radius, PointIndexList& result);
   // One new hit list per query point, appended to out; the caller frees the lists.
   int QueryAll(PointIndexLists& out, double radius);
+  // The same hits, query point by query point, handed to visit in one reused list.
+  int QueryEach(double radius, const std::function<void(const PointIndexList&)>& visit);
   // Needs queryPoints[i] to be points[i] in the same frame. Moves both vectors back into
   // world coordinates.
   int WeldAll(double radius);

@@ -2,9 +2,11 @@
 // every pair of neighbours, and the cutting of every curve that received any.
 #include "SplitPoints.h"
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include "CurveSampling.h"
 #include "PointGrid.h"
@@ -67,6 +69,39 @@ void MergeInto(SplitPointMap& map, const EntityCopy* copy, const SplitPointSet& 
   }
 }
 
+// The box of a line, arc or circle grown by a margin; empty (always meeting) for other
+// curves, whose extents the host may only approximate.
+struct GrownBox {
+  bool known = false;
+  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+  bool Meets(const GrownBox& other) const {
+    if (!known || !other.known) return true;
+    return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
+  }
+};
+
+GrownBox BoxOf(const AcDbEntity* entity, double margin) {
+  GrownBox box;
+  if (entity == nullptr) return box;
+  const AcRxClass* cls = entity->isA();
+  if (cls != AcDbLine::desc() && cls != AcDbArc::desc() && cls != AcDbCircle::desc()) return box;
+  AcGePoint3d low;
+  AcGePoint3d high;
+  if (entity->getGeomExtents(low, high) != Acad::eOk) return box;
+  // The host's own meeting tolerance is relative to the size of the geometry: a margin of
+  // its order on top of FuzzParam keeps every pair it could report.
+  const double size = std::max({std::fabs(low.x), std::fabs(low.y), std::fabs(high.x),
+                                std::fabs(high.y), 1.0});
+  const double grow = margin + size * 1e-7;
+  box.minX = low.x - grow;
+  box.minY = low.y - grow;
+  box.maxX = high.x + grow;
+  box.maxY = high.y + grow;
+  box.known = std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) &&
+              std::isfinite(box.maxY);
+  return box;
+}
+
 }  // namespace
 
 int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
@@ -89,16 +124,17 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
       data.grid->queryPoints = data.queryPoints.get();
       data.grid->ToLocal(*data.queryPoints);
       data.grid->queryCount = data.queryPoints->size();
-      data.grid->QueryAll(*data.hitLists, record->searchRadius);
-
       std::unique_ptr<EntityCopySet> neighbours(new EntityCopySet());
-      while (!data.hitLists->empty()) {
-        std::unique_ptr<PointIndexList> hits(data.hitLists->front());
-        data.hitLists->pop_front();
-        for (size_t index : *hits) {
-          if (index < data.owners->size()) neighbours->insert((*data.owners)[index]);
+      const OwnerVector& owners = *data.owners;
+      data.grid->QueryEach(record->searchRadius, [&](const PointIndexList& hits) {
+        // A curve's samples lie side by side: the set is asked once per run of them.
+        const EntityCopy* last = nullptr;
+        for (size_t index : hits) {
+          if (index >= owners.size() || owners[index] == last) continue;
+          last = owners[index];
+          neighbours->insert(last);
         }
-      }
+      });
       neighbours->erase(record->copy);
       delete record->neighbours;
       record->neighbours = neighbours.release();
@@ -108,18 +144,33 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
     // The grid and its vectors go before the split points are gathered.
     data.FreeGridData();
 
+    // A pair whose boxes, grown by FuzzParam, do not meet has no end within FuzzParam of
+    // the other curve and no common point: neither query can find anything there.
+    std::unordered_map<const EntityCopy*, GrownBox> boxes;
+    boxes.reserve(data.records->size());
+    for (const CQvrEntityContainer* record : *data.records) {
+      boxes[record->copy] = BoxOf(EntityOf(record->copy), FuzzParam);
+    }
+
     data.map.reset(new SplitPointMap());
     for (CQvrEntityContainer* record : *data.records) {
       CurveEnds ends = {AcGePoint3d::kOrigin, AcGePoint3d::kOrigin};
       GetCurveEnds(AcDbCurve::cast(EntityOf(record->copy)), ends[0], ends[1]);
       if (record->neighbours != nullptr) {
+        const GrownBox& own = boxes[record->copy];
         for (const EntityCopy* neighbour : *record->neighbours) {
+          const std::unordered_map<const EntityCopy*, GrownBox>::const_iterator other =
+              boxes.find(neighbour);
+          if (other != boxes.end() && !own.Meets(other->second)) continue;
           SplitPointSetPtr pairSet;
           AddEndPointSplits(ends, neighbour, pairSet);
           if (pairSet) MergeSplitPoints(pairSet, record, neighbour, *data.map);
           AddIntersectionSplits(record->copy, neighbour, pairSet);
           if (pairSet) MergeSplitPoints(pairSet, record, neighbour, *data.map);
         }
+        // Used no more: freed now rather than with the records, which keeps the peak lower.
+        delete record->neighbours;
+        record->neighbours = nullptr;
       }
       ThrowIfCancelled();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cwctype>
+#include <set>
 #include <sstream>
 
 #include "Tessellate.h"
@@ -193,9 +194,12 @@ bool SelectionDialogue::Corners(const std::vector<std::wstring>& words, double& 
 }
 
 void SelectionDialogue::Report(const std::vector<AcDbObjectId>& found, std::vector<AcDbObjectId>& chosen) {
+  // A set beside the list: looking each id up in the list itself takes minutes for a pick
+  // of a hundred thousand.
+  std::set<AcDbObjectId> taken(chosen.begin(), chosen.end());
   int duplicates = 0;
   for (const auto& id : found) {
-    if (std::find(chosen.begin(), chosen.end(), id) != chosen.end()) {
+    if (!taken.insert(id).second) {
       ++duplicates;
     } else {
       chosen.push_back(id);
