@@ -12,6 +12,7 @@
 
 #include "AppContext.h"
 #include "DebugTrace.h"
+#include "RunClock.h"
 #include "RunData.h"
 #include "SettingsData.h"
 #include "ShowMessage.h"
@@ -26,31 +27,6 @@ const wchar_t* const kRunFailedMessage = L"Error #PS01";
 const wchar_t* const kNoWorkerMessage = L"Error #PS02";
 
 std::wstring Text(int id) { return g_pAppContext != nullptr ? g_pAppContext->GetText(id) : L""; }
-
-double Now() {
-  LARGE_INTEGER count;
-  LARGE_INTEGER frequency;
-  QueryPerformanceCounter(&count);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// Adds the time of its scope to a stage of the measured run; nothing when none is measured.
-class StageClock {
- public:
-  explicit StageClock(RunStage stage)
-      : m_seconds(g_pRunMeasure != nullptr ? &g_pRunMeasure->seconds[stage] : nullptr),
-        m_start(m_seconds != nullptr ? Now() : 0.0) {}
-  ~StageClock() {
-    if (m_seconds != nullptr) *m_seconds += Now() - m_start;
-  }
-  StageClock(const StageClock&) = delete;
-  StageClock& operator=(const StageClock&) = delete;
-
- private:
-  double* m_seconds;
-  double m_start;
-};
 
 void Count(long RunMeasure::*field, long amount) {
   if (g_pRunMeasure != nullptr) g_pRunMeasure->*field += amount;

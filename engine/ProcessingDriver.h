@@ -51,6 +51,7 @@ enum RunStage {
 struct RunMeasure {
   double seconds[STAGE_COUNT] = {};  // wall time per stage
   double totalSeconds = 0.0;         // the whole of ProcessSelection
+  double samplingSeconds = 0.0;      // of the split stage, the sampling pass over every curve
   long curvesIn = 0;                 // copies made from the picked objects
   long groups = 0;
   long pieces = 0;    // curves that reached the node graph

@@ -10,6 +10,8 @@
 
 #include "CurveSampling.h"
 #include "PointGrid.h"
+#include "ProcessingDriver.h"
+#include "RunClock.h"
 #include "RunData.h"
 #include "ShowMessage.h"
 #include "dbents.h"
@@ -110,7 +112,10 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
   try {
     curveCount = static_cast<Adesk::Int32>(group.size());
     sampleDivisor = std::pow(static_cast<double>(curveCount), 0.1) + 9.0;
-    ComputeFuzzParam(group, *data.records);
+    {
+      ScopeClock clock(g_pRunMeasure != nullptr ? &g_pRunMeasure->samplingSeconds : nullptr);
+      ComputeFuzzParam(group, *data.records);
+    }
 
     data.samples.reset(new SampleVector());
     data.owners.reset(new OwnerVector());

@@ -5,9 +5,13 @@
 # and circles, of about 1 000, 10 000 and 100 000 curves each, prints the engine's stage
 # times and run time (the runner of release 20, x64), the reference's time, their ratio,
 # the runner's peak memory and the outline areas of both. Prints figures only; it fails
-# only when it cannot build or run. BENCH_BUILD_DIR names the build directory (out/x64),
-# BENCH_SIZES the curve counts ("1000 10000 100000"), BENCH_KINDS the drawings ("grid
-# random"), BENCH_REPEAT the runs per drawing (3).
+# only when it cannot build or run, and warns where an outline is open or its area differs
+# from the reference's by more than 0.5 %: such a time is not the time of an outline.
+# The random drawings run at the tolerance BENCH_RANDOM_TOLERANCE (0.001), at which their
+# crossings stay apart and the outline matches GEOS's; the grids at the default.
+# BENCH_BUILD_DIR names the build directory (out/x64), BENCH_SIZES the curve counts
+# ("1000 10000 100000"), BENCH_KINDS the drawings ("grid random"), BENCH_REPEAT the runs
+# per drawing (3).
 set -u
 top=$(cd "$(dirname "$0")/.." && pwd)
 py=/usr/bin/python3
@@ -36,8 +40,11 @@ echo "machine: $(nproc) processors, ${cpu:-unknown CPU}, $mem"
 echo "engine: outline_runner release 20 x64 ($build); reference: shapely $("$py" -c 'import shapely; print(shapely.__version__)') / GEOS"
 echo
 stages=(copy "plane groups" split clean graph walk output)
-printf '%-7s %7s | %6s %6s %7s %7s %6s %6s %6s | %8s %8s %6s | %7s | %s\n' \
-  kind curves copy groups split clean graph walk output engine GEOS ratio "peak" "result (area engine / reference)"
+random_tolerance=${BENCH_RANDOM_TOLERANCE:-0.001}
+printf '%-7s %7s %6s | %6s %6s %7s %7s %7s %6s %6s %6s | %8s %8s %6s | %7s | %s\n' \
+  kind curves tol copy groups split sample clean graph walk output engine GEOS ratio "peak" \
+  "result (area engine / reference)"
+warnings=()
 declare -A run
 for kind in $kinds; do
   for n in $sizes; do
@@ -53,8 +60,10 @@ for kind in $kinds; do
     repeat=${BENCH_REPEAT:-3}
     ref_repeat=$(( n < 50000 ? repeat : 1 ))
     best=
+    tolerance=(); tol=0.02
+    if [ "$kind" = random ]; then tolerance=(--tolerance "$random_tolerance"); tol=$random_tolerance; fi
     for _ in $(seq "$repeat"); do
-      OUTLINE_BUILD_DIR=$build OUTLINE_NO_BUILD=1 "$top/tools/outline.sh" "$dxf" "$out" >"$log.run" 2>&1 ||
+      OUTLINE_BUILD_DIR=$build OUTLINE_NO_BUILD=1 "$top/tools/outline.sh" "$dxf" "$out" "${tolerance[@]}" >"$log.run" 2>&1 ||
         { tail -20 "$log.run" >&2; echo "bench: the runner failed on $dxf" >&2; exit 2; }
       t=$(sed -n 's/^run: \([0-9.]*\) s$/\1/p' "$log.run")
       if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then
@@ -69,19 +78,28 @@ for kind in $kinds; do
     result=$(tail -1 "$log" | sed -n 's/^result: \([a-z]*\) .*/\1/p')
     times=()
     for s in "${stages[@]}"; do times+=("$(sed -n "s/^stage $s: \([0-9.]*\) s$/\1/p" "$log")"); done
+    sampling=$(sed -n 's/^sampling (in split): \([0-9.]*\) s$/\1/p' "$log")
+    # The sampling pass is part of the split stage: its column follows split's.
+    times=("${times[0]}" "${times[1]}" "${times[2]}" "${sampling:-0}" "${times[@]:3}")
     "$py" "$top/tools/bench/reference.py" "$dxf" "$out" --repeat "$ref_repeat" >"$log" 2>&1 || { cat "$log" >&2; exit 2; }
     ref=$(sed -n 's/^reference: \([0-9.]*\) s$/\1/p' "$log")
     ref_area=$(sed -n 's/^reference area: //p' "$log")
     eng_area=$(sed -n 's/^engine area: //p' "$log")
     run[$kind-$n]=$engine
-    printf '%-7s %7s | %6.3f %6.3f %7.3f %7.3f %6.3f %6.3f %6.3f | %8.3f %8.3f %6.2f | %4d MiB | %s %.1f / %.1f\n' \
-      "$kind" "$curves" "${times[@]}" "$engine" "$ref" \
+    if [ "$result" != closed ] || ! awk -v a="$eng_area" -v b="$ref_area" \
+      'BEGIN { d = a - b; if (d < 0) d = -d; exit !(b > 0 && d <= 0.005 * b) }'; then
+      warnings+=("WARNING: $kind $curves: outline $result, area $eng_area against $ref_area: not the time of the outline")
+    fi
+    printf '%-7s %7s %6s | %6.3f %6.3f %7.3f %7.3f %7.3f %6.3f %6.3f %6.3f | %8.3f %8.3f %6.2f | %4d MiB | %s %.1f / %.1f\n' \
+      "$kind" "$curves" "$tol" "${times[@]}" "$engine" "$ref" \
       "$(awk -v a="$engine" -v b="$ref" 'BEGIN { print (b > 0 ? a / b : 0) }')" \
       "$((peak / 1024))" "$result" "$eng_area" "$ref_area"
   done
 done
+for w in "${warnings[@]}"; do echo "$w"; done
 echo
-echo "times in seconds; engine = the run of all stages (drawing load excluded), GEOS = noding,"
+echo "times in seconds; sample = the sampling pass, part of split; tol = the tolerance setting;"
+echo "engine = the run of all stages (drawing load excluded), GEOS = noding,"
 echo "polygonize, union and exterior (file reading excluded); ratio = engine / GEOS; the"
 echo "engine's figures are its fastest of ${BENCH_REPEAT:-3} runs, GEOS's too below 50 000 curves."
 for kind in $kinds; do

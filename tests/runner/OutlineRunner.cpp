@@ -256,6 +256,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int s = 0; s < STAGE_COUNT; ++s) {
     PrintLine(std::wstring(L"stage ") + kStageNames[s] + Format(L": %.6f s", measure.seconds[s]));
   }
+  PrintLine(Format(L"sampling (in split): %.6f s", measure.samplingSeconds));
   PrintLine(Format(L"run: %.6f s", measure.totalSeconds));
   PrintLine(Format(L"worker: %.6f s (with its pause at the end)", workerSeconds));
   PrintLine(L"curves in: " + std::to_wstring(measure.curvesIn));
