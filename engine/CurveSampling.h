@@ -8,7 +8,10 @@
 #include "acge.h"
 
 // A curve's sample points in the group's XY frame, in order along the curve.
-typedef std::list<AcGePoint3d> SampleList;
+typedef std::vector<AcGePoint3d> SampleList;
+
+// A curve's neighbours, each once, in the order of EntityCopySet (by entity address).
+typedef std::vector<const EntityCopy*> NeighbourList;
 
 // One curve of a plane group in the split stage. Made by ComputeFuzzParam, deleted by the
 // split stage.
@@ -22,7 +25,7 @@ class CQvrEntityContainer {
   CQvrEntityContainer& operator=(const CQvrEntityContainer&) = delete;
 
   const EntityCopy* copy;     // the curve's element of the copy table; not owned
-  EntityCopySet* neighbours;  // owned; null until the split stage finds them
+  NeighbourList* neighbours;  // owned; null until the split stage finds them
   SampleList* samples;        // owned; emptied once the neighbours are known
   double searchRadius;        // other curves' samples within it make them neighbours
 };

@@ -129,21 +129,23 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
       data.grid->queryPoints = data.queryPoints.get();
       data.grid->ToLocal(*data.queryPoints);
       data.grid->queryCount = data.queryPoints->size();
-      std::unique_ptr<EntityCopySet> neighbours(new EntityCopySet());
+      std::unique_ptr<NeighbourList> neighbours(new NeighbourList());
       const OwnerVector& owners = *data.owners;
       data.grid->QueryEach(record->searchRadius, [&](const PointIndexList& hits) {
-        // A curve's samples lie side by side: the set is asked once per run of them.
+        // A curve's samples lie side by side: each run of them is taken once.
         const EntityCopy* last = nullptr;
         for (size_t index : hits) {
           if (index >= owners.size() || owners[index] == last) continue;
           last = owners[index];
-          neighbours->insert(last);
+          if (last != record->copy) neighbours->push_back(last);
         }
       });
-      neighbours->erase(record->copy);
+      // Sorted and made unique as a set of them would hold them, without a node for each.
+      std::sort(neighbours->begin(), neighbours->end(), EntityCopyByEntityLess());
+      neighbours->erase(std::unique(neighbours->begin(), neighbours->end()), neighbours->end());
       delete record->neighbours;
       record->neighbours = neighbours.release();
-      if (record->samples != nullptr) record->samples->clear();
+      if (record->samples != nullptr) SampleList().swap(*record->samples);
       ThrowIfCancelled();
     }
     // The grid and its vectors go before the split points are gathered.
