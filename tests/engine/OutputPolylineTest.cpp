@@ -245,7 +245,10 @@ TEST_F(OutputPolylineTest, ARecordThatCannotBeUpgradedIsError401_02AndIsClosedAg
   if (writer != nullptr) writer->close();
 }
 
-// An entity that throws when the drawing gives it its layer, inside the append.
+// An entity that throws when the drawing gives it its layer, inside the append. The
+// exception crosses the host's own library, which only the x64 unwinder can do: on x86
+// every module unwinds with its own runtime.
+#if defined(_WIN64)
 class ThrowingPolyline : public AcDbPolyline {
  public:
   ThrowingPolyline() : AcDbPolyline(1) {}
@@ -261,6 +264,7 @@ TEST_F(OutputPolylineTest, AFailureInsideTheAppendIsError105AndLeavesModelSpaceC
       << "the record was left open";
   if (writer != nullptr) writer->close();
 }
+#endif
 
 TEST_F(OutputPolylineTest, ARecordThatIsNotABlockIsError402_36) {
   AcDbLine* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
