@@ -403,6 +403,9 @@ LRESULT CMainDlg::OnSelect(WORD, WORD, HWND, BOOL&) {
   // The pick refills the run data that a run in progress is reading.
   if (RunInProgress()) return 0;
   StopHoverThread();
+  // A finished run's processing thread may still be setting its texts, which the next
+  // showing sets anew.
+  JoinAndDelete(processThread);
   EndDialog(static_cast<int>(IDSELECT));
   return 0;
 }

@@ -117,7 +117,7 @@ class CMainDlg : public ATL::CDialogImpl<CMainDlg> {
   void ShowSelection();
   void StopHoverThread();
   void SetHandCursor() const;
-  // Between the start of a run and the worker's end (CDivData::running).
+  // From START until the worker's end (CDivData::running).
   bool RunInProgress() const;
   void OpenWebPage() const;
 };

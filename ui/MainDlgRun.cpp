@@ -44,9 +44,15 @@ LRESULT CMainDlg::OnStart() {
   // A second click that came before the run disabled the button: waiting here for that run
   // would hold the dialog, its close included, until the run ended.
   if (RunInProgress()) return 0;
+  CDivData* runData = g_pDivData;
+  if (runData == nullptr) return 0;
   statusLabel.SetWindowText(Text(120).c_str());
   JoinAndDelete(processThread);
+  // Set here, not only by the processing thread: a SELECT or START queued behind this click
+  // is handled before that thread gets its buttons disabled, and must find the run going.
+  runData->running.store(1);
   processThread = StartDialogThread(&ProcessThreadProc, this);
+  if (processThread == nullptr) runData->running.store(0);
   return 0;
 }
 

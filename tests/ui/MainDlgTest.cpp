@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AppContext.h"
+#include "DialogTestSupport.h"
 #include "ImportHook.h"
 #include "MainDlg.h"
 #include "MessageBoxWatcher.h"
@@ -29,12 +30,6 @@
 namespace {
 
 const wchar_t* const kTitle = L"Rimtrace (Pello)";
-
-std::wstring TextOf(HWND wnd) {
-  wchar_t buffer[512] = {};
-  GetWindowTextW(wnd, buffer, 512);
-  return buffer;
-}
 
 struct FindData {
   HWND found;
@@ -252,6 +247,30 @@ TEST_F(MainDlgTest, StartAndSelectWaitForTheRunningRun) {
   EXPECT_TRUE(stillShown);
   EXPECT_TRUE(noRun);
   EXPECT_EQ(r, 77);
+}
+
+// START and SELECT clicked at once: the SELECT comes before the processing thread has
+// disabled anything, and must still find the run going, not end the dialog under it.
+TEST_F(MainDlgTest, ASelectRightAfterStartWaitsForTheRun) {
+  Pick(2);
+  std::wstring status;
+  bool shownAfterTheRun = false;
+  INT_PTR r = ShowWhile(*dialog_, [&](HWND wnd) {
+    Click(wnd, IDC_START);
+    Click(wnd, IDC_SELECT);
+    HWND statusText = GetDlgItem(wnd, IDC_STATUS_TEXT);
+    WaitUntil(10000, [&] {
+      return !IsWindow(wnd) || TextOf(statusText) == L"Processing completed...";
+    });
+    status = TextOf(statusText);
+    shownAfterTheRun = IsWindow(wnd) && IsWindowVisible(wnd);
+    WaitUntil(10000, [&] { return runData_->running.load() == 0; });
+    Click(wnd, IDC_SELECT);
+  });
+  EXPECT_TRUE(shownAfterTheRun);
+  EXPECT_EQ(status, L"Processing completed...");
+  EXPECT_EQ(r, 77);
+  EXPECT_EQ(dialog_->processThread, nullptr) << "the pick must not run beside the run's thread";
 }
 
 // The fonts, colours and formats the set-up gives the labels and buttons.
