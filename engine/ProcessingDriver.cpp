@@ -250,6 +250,9 @@ int StartWorker(CDivData* runData) {
     delete runData->workerThread;
     runData->workerThread = nullptr;
   }
+  // Cleared before the worker exists: a worker that cannot start must not leave the
+  // previous run's result to be shown.
+  runData->resultCode = 0;
   try {
     runData->workerThread = new boost::thread(boost::bind(&RunWorker, runData));
   } catch (const std::exception&) {

@@ -126,7 +126,7 @@ class CMainDlg : public ATL::CDialogImpl<CMainDlg> {
 // after the background was painted, until stopFlag or the cancel flag.
 void HoverThreadProc(CMainDlg* dialog);
 // The processing thread of one run: locks the buttons, runs the animation and the engine's
-// worker, waits for both and shows the result.
+// worker, waits for both and shows the result, or the failure when no worker could start.
 void ProcessThreadProc(CMainDlg* dialog);
 // The animation thread: a new frame every 25 ms until the worker clears the running flag.
 void AnimationThreadProc(CMainDlg* dialog);

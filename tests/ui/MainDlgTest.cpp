@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <cerrno>
 #include <boost/thread/thread.hpp>
 #include <cctype>
 #include <cstdint>
@@ -271,6 +272,59 @@ TEST_F(MainDlgTest, ASelectRightAfterStartWaitsForTheRun) {
   EXPECT_EQ(status, L"Processing completed...");
   EXPECT_EQ(r, 77);
   EXPECT_EQ(dialog_->processThread, nullptr) << "the pick must not run beside the run's thread";
+}
+
+// ---- Threads that cannot be started
+
+void* g_realBeginThread = nullptr;
+DWORD g_threadsOnlyFrom = 0;
+
+// _beginthreadex that starts threads for one thread only, here the dialog's: the processing
+// thread starts, the animation and the worker it starts in turn do not.
+uintptr_t __cdecl BeginThreadOnlyFromOneThread(void* security, unsigned stack,
+                                                unsigned(__stdcall* start)(void*), void* arg,
+                                                unsigned flags, unsigned* id) {
+  if (GetCurrentThreadId() != g_threadsOnlyFrom) {
+    errno = EAGAIN;
+    return 0;
+  }
+  typedef uintptr_t(__cdecl * BeginThread)(void*, unsigned, unsigned(__stdcall*)(void*), void*,
+                                           unsigned, unsigned*);
+  return reinterpret_cast<BeginThread>(g_realBeginThread)(security, stack, start, arg, flags, id);
+}
+
+// A worker that cannot be started ends the run with a failure, never with the result of
+// the run before it.
+TEST_F(MainDlgTest, AWorkerThatCannotStartEndsTheRunWithAFailure) {
+  Pick(2);
+  runData_->resultCode = RESULT_CLOSED;  // left by an earlier run
+  ImportHook hook(TestModuleHandle(), "msvcrt.dll", "_beginthreadex",
+                  reinterpret_cast<void*>(&BeginThreadOnlyFromOneThread));
+  ASSERT_TRUE(hook.installed());
+  g_realBeginThread = hook.original();
+  g_threadsOnlyFrom = GetCurrentThreadId();
+  std::wstring result, status;
+  BOOL selectEnabled = FALSE;
+  ShowWhile(*dialog_, [&](HWND wnd) {
+    Click(wnd, IDC_START);
+    HWND statusText = GetDlgItem(wnd, IDC_STATUS_TEXT);
+    WaitUntil(10000, [&] {
+      const std::wstring now = TextOf(statusText);
+      return now != L"Ready to process..." && now != L"Processing in progress...";
+    });
+    // The result is set before the status line.
+    result = TextOf(GetDlgItem(wnd, IDC_RESULT_TEXT));
+    status = TextOf(statusText);
+    selectEnabled = IsWindowEnabled(GetDlgItem(wnd, IDC_SELECT));
+    Click(wnd, IDC_EXIT);
+  });
+  EXPECT_EQ(result, L"Failure!");
+  EXPECT_EQ(status, L"Processing failed...");
+  EXPECT_TRUE(selectEnabled);
+  EXPECT_EQ(runData_->resultCode, 0u);
+  const std::vector<RecordedMessageBox> boxes = watcher_.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"Error #PS02");
 }
 
 // The fonts, colours and formats the set-up gives the labels and buttons.
