@@ -28,7 +28,8 @@ class CMainDlg : public ATL::CDialogImpl<CMainDlg> {
 
   // Loads the animation frames and the two button skins from the module.
   CMainDlg();
-  // Every thread of the dialog has ended by now; frees the images, skins and fonts.
+  // Stops and joins whatever thread of the dialog still runs; frees the images, skins and
+  // fonts.
   ~CMainDlg() override;
   CMainDlg(const CMainDlg&) = delete;
   CMainDlg& operator=(const CMainDlg&) = delete;
@@ -116,6 +117,9 @@ class CMainDlg : public ATL::CDialogImpl<CMainDlg> {
   void AttachButtons();
   void ShowSelection();
   void StopHoverThread();
+  // Before the window, or the object, and what the threads draw with go: ends the hover
+  // thread and waits for the processing thread, stopping a run still in progress.
+  void StopThreads();
   void SetHandCursor() const;
   // From START until the worker's end (CDivData::running).
   bool RunInProgress() const;

@@ -327,6 +327,42 @@ TEST_F(MainDlgTest, AWorkerThatCannotStartEndsTheRunWithAFailure) {
   EXPECT_EQ(boxes[0].text, L"Error #PS02");
 }
 
+// ---- Every way the dialog goes ends its threads first
+
+// A window destroyed during a run, by no command of its own: the run is stopped and every
+// thread that draws into the window or with its bitmaps is joined before they go.
+TEST_F(MainDlgTest, DestroyingTheWindowDuringARunStopsItAndJoinsItsThreads) {
+  Pick(2);
+  LoopScript script;
+  bool destroyedDuringTheRun = false, joined = false;
+  script.When([&] { return dialog_->m_hWnd != nullptr && runData_->running.load() != 0; },
+              [&] {
+                destroyedDuringTheRun = true;
+                ::DestroyWindow(dialog_->m_hWnd);
+                joined = dialog_->hoverThread == nullptr && dialog_->processThread == nullptr &&
+                         dialog_->animationThread == nullptr;
+              });
+  HangWatchdog watchdog(20000, "destroying the dialog during a run");
+  ShowWhile(*dialog_, [&](HWND wnd) { Click(wnd, IDC_START); });
+  EXPECT_TRUE(destroyedDuringTheRun);
+  EXPECT_TRUE(joined);
+  EXPECT_EQ(g_bCancel.load(), 1) << "the run was not stopped";
+  EXPECT_EQ(dialog_->logoBackground, nullptr);
+}
+
+// The object deleted while its processing thread still runs: the run is stopped first,
+// instead of being waited for to its end.
+TEST_F(MainDlgTest, DeletingTheObjectStopsARunStillGoing) {
+  runData_->running.store(1);
+  // Goes on, as a run of a large drawing would, until it is stopped.
+  dialog_->processThread = new boost::thread([] {
+    while (g_bCancel.load() == 0) Sleep(5);
+  });
+  HangWatchdog watchdog(20000, "deleting the dialog during a run");
+  dialog_.reset();
+  EXPECT_EQ(g_bCancel.load(), 1);
+}
+
 // The fonts, colours and formats the set-up gives the labels and buttons.
 TEST_F(MainDlgTest, SetUpFontsAndColours) {
   LOGFONTW dialogFont = {}, bold = {}, large = {};
