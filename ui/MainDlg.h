@@ -120,6 +120,8 @@ class CMainDlg : public ATL::CDialogImpl<CMainDlg> {
   // Before the window, or the object, and what the threads draw with go: ends the hover
   // thread and waits for the processing thread, stopping a run still in progress.
   void StopThreads();
+  // START and the buttons the run disables would leave the keyboard focus nowhere.
+  void MoveFocusOffRunButtons();
   void SetHandCursor() const;
   // From START until the worker's end (CDivData::running).
   bool RunInProgress() const;

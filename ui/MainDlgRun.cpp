@@ -55,6 +55,7 @@ LRESULT CMainDlg::OnStart() {
   if (runData == nullptr) return 0;
   statusLabel.SetWindowText(Text(120).c_str());
   JoinAndDelete(processThread);
+  MoveFocusOffRunButtons();
   // Set here, not only by the processing thread: a SELECT or START queued behind this click
   // is handled before that thread gets its buttons disabled, and must find the run going.
   runData->running.store(1);
@@ -66,6 +67,15 @@ LRESULT CMainDlg::OnStart() {
     statusLabel.SetWindowText(kRunFailedStatus);
   }
   return 0;
+}
+
+void CMainDlg::MoveFocusOffRunButtons() {
+  // A disabled window loses the focus, and with it Escape and Enter; EXIT stays enabled.
+  const HWND focus = ::GetFocus();
+  if (focus != nullptr && (focus == startButton.m_hWnd || focus == selectButton.m_hWnd ||
+                           focus == settingsButton.m_hWnd || focus == aboutButton.m_hWnd)) {
+    GotoDlgCtrl(exitButton.m_hWnd);
+  }
 }
 
 bool CMainDlg::RunInProgress() const {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Closing the main dialog during a long run: a drawing of a grid of 100 450 lines and
 # splines at z = 0 and three small closed figures above it, which the engine finishes first.
-# Each repetition starts a run, waits a while (it varies from one repetition to the next),
-# closes the dialog (close box, Escape, EXIT in turn) and checks that
+# Each repetition starts a run with the Enter key on START, waits a while (it varies from
+# one repetition to the next), closes the dialog (close box, the Escape key, EXIT in turn)
+# and checks that
 #   - the command ends soon after the stop (the time is printed; over LIMIT_MS fails),
 #   - no temporary entity and no thread is left (E2ECHECK before and after),
 #   - the drawing keeps the outlines of the finished plane groups, in the order the engine
@@ -38,8 +39,11 @@ click 1000
 gone
 window $title 120000
 text 1003 "$objects objects"
-click 1002
+focus 1002
+waitfocused 1002
+key ENTER
 waittext 1006 "Processing in progress..."
+waitfocused 1005
 sleep $delay
 $closer
 gone 60000

@@ -725,6 +725,41 @@ TEST_F(MainDlgTest, HoverBrightensTheEmblemOnTheScreen) {
 }
 
 // Enter right after the dialog opens presses EXIT, the first tab stop and default button.
+HWND FocusOf(HWND wnd) {
+  GUITHREADINFO gui = {};
+  gui.cbSize = sizeof(gui);
+  return GetGUIThreadInfo(GetWindowThreadProcessId(wnd, nullptr), &gui) ? gui.hwndFocus : nullptr;
+}
+
+// START pressed from the keyboard has the focus, and the run disables it: EXIT takes the
+// focus over first, so that Escape during the run still reaches the dialog and stops it.
+TEST_F(MainDlgTest, EscapeStopsARunStartedFromTheKeyboardOnTheScreen) {
+  Pick(2);
+  HWND focusBefore = nullptr, focusDuring = nullptr, exitButton = nullptr, startButton = nullptr;
+  bool disabled = false;
+  INT_PTR r = ShowWhile(*dialog_, [&](HWND wnd) {
+    SetForegroundWindow(wnd);
+    exitButton = GetDlgItem(wnd, IDC_EXIT);
+    startButton = GetDlgItem(wnd, IDC_START);
+    PostMessageW(wnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(startButton), TRUE);
+    WaitUntil(2000, [&] { return FocusOf(wnd) == startButton; });
+    focusBefore = FocusOf(wnd);
+    PostMessageW(startButton, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(startButton, WM_KEYUP, VK_RETURN, 0xC0000001);
+    disabled = WaitUntil(5000, [&] { return !IsWindowEnabled(startButton); });
+    focusDuring = FocusOf(wnd);
+    if (focusDuring != nullptr) {
+      PostMessageW(focusDuring, WM_KEYDOWN, VK_ESCAPE, 1);
+      PostMessageW(focusDuring, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    }
+  });
+  EXPECT_EQ(focusBefore, startButton);
+  EXPECT_TRUE(disabled);
+  EXPECT_EQ(focusDuring, exitButton) << "the keyboard lost the dialog during the run";
+  EXPECT_EQ(r, IDCANCEL);
+  EXPECT_EQ(g_bCancel.load(), 1);
+}
+
 TEST_F(MainDlgTest, EnterPressesExitOnTheScreen) {
   HWND focus = nullptr, exitButton = nullptr;
   INT_PTR r = ShowWhile(*dialog_, [&](HWND wnd) {
