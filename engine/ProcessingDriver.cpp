@@ -171,13 +171,17 @@ void ProcessPlaneGroup(RunState& state) {
     StageClock clock(STAGE_PLANE_GROUPS);
     runData->ExtractCoplanarGroup(state.workList, state.group, plane, PLANE_GROUP_TOLERANCE);
     runData->groupPlane = plane;
-    for (const EntityCopy* copy : state.group) runData->TransformToXY(copy->entity, plane);
+    for (const EntityCopy* copy : state.group) {
+      ThrowIfCancelled();
+      runData->TransformToXY(copy->entity, plane);
+    }
   }
 
   {
     StageClock clock(STAGE_SPLIT);
     runData->SplitCurves(state.group, state.pieceList, splitOriginals);
     for (const EntityCopy* copy : splitOriginals) {
+      ThrowIfCancelled();
       delete copy->entity;
       EraseEntityCopy(table, copy);
     }
@@ -198,6 +202,7 @@ void ProcessPlaneGroup(RunState& state) {
     RemoveByClass(state.pieceList, AcDbCircle::desc());
 
     for (PieceList::iterator it = state.pieceList.begin(); it != state.pieceList.end();) {
+      ThrowIfCancelled();
       AcDbCurve* curve = *it;
       if (curve != nullptr &&
           (curve->isKindOf(AcDbSpline::desc()) || curve->isKindOf(AcDbEllipse::desc()))) {
@@ -315,6 +320,7 @@ int CollectGroupCurves(const EntityCopySet& group, std::list<AcDbCurve*>& out) {
 
 int RemoveByClass(PieceList& list, const AcRxClass* cls) {
   for (PieceList::iterator it = list.begin(); it != list.end();) {
+    ThrowIfCancelled();
     if (*it != nullptr && (*it)->isA() == cls) {
       delete *it;
       it = list.erase(it);
