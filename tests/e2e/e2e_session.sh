@@ -68,7 +68,7 @@ window "About Program"
 click 1009
 gone
 window $title
-focused 1005
+waitfocused 1005
 click 1000
 gone
 # after the pick of ALL
