@@ -21,10 +21,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 e2e_setup stop
 /usr/bin/python3 "$here/make_drawings.py" --large "$work/large.dxf" || fail "cannot make the drawing"
 objects=100465
-# Spread over the whole run of about 45 s: the copy, the plane groups, the sampling and
-# the neighbour search of the split stage, the cutting, the clean-up.
+# Spread over the run, which takes some 25 to 45 s as the machine is loaded: the copy,
+# the plane groups, the sampling and the neighbour search of the split stage, the cutting.
 delays=(150 2500 700 1200 50 4000 350 1800 900 3000
-        6000 8500 11000 14000 17500 21000 25000 29000 33000 37000)
+        5000 6500 8000 10000 12000 14000 16000 18000 20000 22000)
 closers=(close escape "click 1005")
 times=()
 title='"Rimtrace (Pello)"'
