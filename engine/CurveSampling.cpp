@@ -49,6 +49,7 @@ int CDivData::AverageCurveLength(const EntityCopySet& group, double& result) {
   result = 0.0;
   std::multiset<double> lengths;
   for (const EntityCopy* member : group) {
+    ThrowIfCancelled();
     const AcDbEntity* entity = member != nullptr ? member->entity : nullptr;
     if (entity == nullptr || !entity->isKindOf(AcDbEntity::desc())) continue;
     double length = 0.0;
@@ -83,6 +84,7 @@ int CDivData::ComputeFuzzParam(const EntityCopySet& group, RecordList& records) 
       (boost::wformat(L"\nСредняя длина: %f, FuzzParam: %f") % averageLength % FuzzParam).str());
   try {
     for (const EntityCopy* member : group) {
+      ThrowIfCancelled();
       const AcDbEntity* entity = member != nullptr ? member->entity : nullptr;
       if (entity == nullptr || !entity->isKindOf(AcDbObject::desc())) continue;
       double length = 0.0;
@@ -99,6 +101,9 @@ int CDivData::ComputeFuzzParam(const EntityCopySet& group, RecordList& records) 
       records.push_back(record.get());
       record.release();
     }
+  } catch (int code) {
+    // The records made so far are the caller's to free.
+    if (code == CANCEL_CODE) throw;
   } catch (...) {
     ShowMessage(L"Error 17.002");
   }
@@ -173,12 +178,16 @@ int CDivData::CollectSamples(const RecordList& records, SampleVector& samples,
     samples.reserve(total);
     owners.reserve(total);
     for (const CQvrEntityContainer* record : records) {
+      ThrowIfCancelled();
       if (record->samples == nullptr) continue;
       for (const AcGePoint3d& sample : *record->samples) {
         owners.push_back(record->copy);
         samples.push_back(AcGePoint3d(sample.x, sample.y, 0.0));
       }
     }
+  } catch (int code) {
+    // The vectors are the caller's to free.
+    if (code == CANCEL_CODE) throw;
   } catch (...) {
     const size_t common = std::min(samples.size(), owners.size());
     samples.resize(common);

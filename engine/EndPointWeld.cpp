@@ -60,6 +60,7 @@ int CDivData::SnapEndPoints(PieceList& pieceList) {
   records.reserve(pieceList.size() * 2);
   weldPoints.reserve(pieceList.size() * 2);
   for (PieceList::iterator it = pieceList.begin(); it != pieceList.end(); ++it) {
+    ThrowIfCancelled();
     AcGePoint3d start = AcGePoint3d::kOrigin;
     AcGePoint3d end = AcGePoint3d::kOrigin;
     if (*it != nullptr && (*it)->isKindOf(AcDbCurve::desc())) GetCurveEnds(*it, start, end);
@@ -86,6 +87,7 @@ int CDivData::SnapEndPoints(PieceList& pieceList) {
 int CDivData::FixLineEnds(WeldPointVector& weldPoints) {
   std::vector<PieceList::iterator> marked;
   for (const AcGePoint3d& weld : weldPoints) {
+    ThrowIfCancelled();
     const EndRecord* record = EndRecordOfTag(weld.z);
     if (record == nullptr) continue;
     AcDbCurve* curve = *record->entry;

@@ -124,6 +124,8 @@ std::vector<TakenVertex> Take2dVertices(const AcDb2dPolyline* source) {
 int CDivData::CopyPickedEntities(ObjectIdList* ids, EntityCopyTable* table) {
   if (ids == nullptr || table == nullptr) return STATUS_DONE;
   while (!ids->empty()) {
+    // The copies made so far stand in the table, which the driver empties on a stop.
+    ThrowIfCancelled();
     const AcDbObjectId id = ids->front();
     AcDbEntity* copy = nullptr;
     EntityPieceList* pieces = nullptr;

@@ -65,6 +65,7 @@ int CDivData::GetEntityPlane(const AcRxObject* entity, AcGePlane& plane) {
 
 int CDivData::DropNonPlanar(WorkList& workList) {
   for (WorkList::iterator it = workList.begin(); it != workList.end();) {
+    ThrowIfCancelled();
     const AcDbEntity* entity = EntityOf(*it);
     if (entity == nullptr || !entity->isKindOf(AcDbObject::desc())) {
       ShowMessage(L"PointerObject error #1101-1");
@@ -101,6 +102,7 @@ int CDivData::ExtractCoplanarGroup(WorkList& workList, EntityCopySet& group, AcG
   tol.setEqualVector(tolerance);
   int joined = 0;
   for (WorkList::iterator it = workList.begin(); it != workList.end();) {
+    ThrowIfCancelled();
     AcGePlane entryPlane;
     GetEntityPlane(EntityOf(*it), entryPlane);
     if (entryPlane.isCoplanarTo(plane, tol)) {

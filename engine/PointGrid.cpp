@@ -10,6 +10,7 @@
 #include <boost/format.hpp>
 
 #include "EngineCodes.h"
+#include "RunData.h"
 #include "ShowMessage.h"
 
 namespace {
@@ -364,6 +365,7 @@ int CPointGrid::WeldAll(double radius) {
     const size_t count = QueryLimit();
     PointIndexList hits;
     for (size_t q = 0; q < count; ++q) {
+      ThrowIfCancelled();
       QueryRadius(q, radius, hits);
       if (hits.empty()) continue;
       const size_t f = hits.front();
@@ -382,6 +384,9 @@ int CPointGrid::WeldAll(double radius) {
         query.y = py;
       }
     }
+  } catch (int code) {
+    // The points are left half welded: a stopped run uses them no more.
+    if (code == CANCEL_CODE) throw;
   } catch (...) {
     ShowMessage(L"Error #PO02");
   }

@@ -147,13 +147,17 @@ void ProcessPlaneGroup(RunState& state) {
     StageClock clock(STAGE_PLANE_GROUPS);
     runData->ExtractCoplanarGroup(state.workList, state.group, plane, PLANE_GROUP_TOLERANCE);
     runData->groupPlane = plane;
-    for (const EntityCopy* copy : state.group) runData->TransformToXY(copy->entity, plane);
+    for (const EntityCopy* copy : state.group) {
+      ThrowIfCancelled();
+      runData->TransformToXY(copy->entity, plane);
+    }
   }
 
   {
     StageClock clock(STAGE_SPLIT);
     runData->SplitCurves(state.group, state.pieceList, splitOriginals);
     for (const EntityCopy* copy : splitOriginals) {
+      ThrowIfCancelled();
       delete copy->entity;
       EraseEntityCopy(table, copy);
     }
@@ -174,6 +178,7 @@ void ProcessPlaneGroup(RunState& state) {
     RemoveByClass(state.pieceList, AcDbCircle::desc());
 
     for (PieceList::iterator it = state.pieceList.begin(); it != state.pieceList.end();) {
+      ThrowIfCancelled();
       AcDbCurve* curve = *it;
       if (curve != nullptr &&
           (curve->isKindOf(AcDbSpline::desc()) || curve->isKindOf(AcDbEllipse::desc()))) {
@@ -227,6 +232,9 @@ int StartWorker(CDivData* runData) {
     delete runData->workerThread;
     runData->workerThread = nullptr;
   }
+  // Cleared before the worker exists: a worker that cannot start must not leave the
+  // previous run's result to be shown.
+  runData->resultCode = 0;
   try {
     runData->workerThread = new boost::thread(boost::bind(&RunWorker, runData));
   } catch (const std::exception&) {
@@ -289,6 +297,7 @@ int CollectGroupCurves(const EntityCopySet& group, std::list<AcDbCurve*>& out) {
 
 int RemoveByClass(PieceList& list, const AcRxClass* cls) {
   for (PieceList::iterator it = list.begin(); it != list.end();) {
+    ThrowIfCancelled();
     if (*it != nullptr && (*it)->isA() == cls) {
       delete *it;
       it = list.erase(it);

@@ -17,9 +17,10 @@ as_root() {
 }
 
 # 1. Debian packages -----------------------------------------------------------
+# fonts-wine: Wine's own Marlett, the font of every caption's buttons (step 5).
 packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
-          binutils-mingw-w64-i686 cmake ninja-build make wine wine64 wine32:i386 xvfb xauth
-          libboost1.74-dev googletest python3-ezdxf python3-shapely dpkg-dev xz-utils)
+          binutils-mingw-w64-i686 cmake ninja-build make wine wine64 wine32:i386 fonts-wine
+          xvfb xauth libboost1.74-dev googletest python3-ezdxf python3-shapely dpkg-dev xz-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -152,5 +153,13 @@ if [ ! -f "$prefix/.desktop" ]; then
   done
   WINEPREFIX="$prefix" wineserver -w
   touch "$prefix/.desktop"
+fi
+# Wine draws the glyphs of every caption's buttons (the close box's cross) with Marlett.
+# This Wine build does not load the fonts of its own data folder, so the prefix gets a copy.
+marlett=/usr/share/wine/fonts/marlett.ttf
+[ -f "$marlett" ] || die "missing $marlett (package fonts-wine)"
+if ! cmp -s "$marlett" "$prefix/drive_c/windows/Fonts/marlett.ttf"; then
+  mkdir -p "$prefix/drive_c/windows/Fonts"
+  cp "$marlett" "$prefix/drive_c/windows/Fonts/marlett.ttf"
 fi
 say "ready (cache: $cache)"

@@ -89,9 +89,7 @@ CMainDlg::CMainDlg()
 
 CMainDlg::~CMainDlg() {
   // Only a dialog that never closed normally still holds threads here.
-  stopFlag.store(1);
-  JoinAndDelete(hoverThread);
-  JoinAndDelete(processThread);
+  StopThreads();
   for (GResource* frame : *frames) delete frame;
   delete frames;
   frames = nullptr;
@@ -315,9 +313,10 @@ LRESULT CMainDlg::OnEraseBkgnd(HDC dc) {
 }
 
 LRESULT CMainDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
-  // The hover thread draws with logoBackground: it must be gone before the bitmap is. The
-  // commands that end a showing have joined it already; this covers any other end.
-  StopHoverThread();
+  // The hover and animation threads draw with logoBackground: they must be gone before the
+  // bitmap is. The commands that end a showing have joined them already; this covers any
+  // other end.
+  StopThreads();
   delete logoBackground;
   logoBackground = nullptr;
   delete stripBitmap;
@@ -391,6 +390,14 @@ void CMainDlg::StopHoverThread() {
   JoinAndDelete(hoverThread);
 }
 
+void CMainDlg::StopThreads() {
+  StopHoverThread();
+  // A run still going would hold the wait for as long as it lasts; the dialog it reports to
+  // is going for good. A finished run's processing thread has only its last texts to set.
+  if (processThread != nullptr && RunInProgress()) g_bCancel.store(1);
+  JoinAndDelete(processThread);
+}
+
 LRESULT CMainDlg::OnCancel(WORD, WORD, HWND, BOOL&) {
   StopHoverThread();
   g_bCancel.store(1);
@@ -403,6 +410,9 @@ LRESULT CMainDlg::OnSelect(WORD, WORD, HWND, BOOL&) {
   // The pick refills the run data that a run in progress is reading.
   if (RunInProgress()) return 0;
   StopHoverThread();
+  // A finished run's processing thread may still be setting its texts, which the next
+  // showing sets anew.
+  JoinAndDelete(processThread);
   EndDialog(static_cast<int>(IDSELECT));
   return 0;
 }

@@ -28,7 +28,8 @@ class CMainDlg : public ATL::CDialogImpl<CMainDlg> {
 
   // Loads the animation frames and the two button skins from the module.
   CMainDlg();
-  // Every thread of the dialog has ended by now; frees the images, skins and fonts.
+  // Stops and joins whatever thread of the dialog still runs; frees the images, skins and
+  // fonts.
   ~CMainDlg() override;
   CMainDlg(const CMainDlg&) = delete;
   CMainDlg& operator=(const CMainDlg&) = delete;
@@ -116,8 +117,13 @@ class CMainDlg : public ATL::CDialogImpl<CMainDlg> {
   void AttachButtons();
   void ShowSelection();
   void StopHoverThread();
+  // Before the window, or the object, and what the threads draw with go: ends the hover
+  // thread and waits for the processing thread, stopping a run still in progress.
+  void StopThreads();
+  // START and the buttons the run disables would leave the keyboard focus nowhere.
+  void MoveFocusOffRunButtons();
   void SetHandCursor() const;
-  // Between the start of a run and the worker's end (CDivData::running).
+  // From START until the worker's end (CDivData::running).
   bool RunInProgress() const;
   void OpenWebPage() const;
 };
@@ -126,7 +132,7 @@ class CMainDlg : public ATL::CDialogImpl<CMainDlg> {
 // after the background was painted, until stopFlag or the cancel flag.
 void HoverThreadProc(CMainDlg* dialog);
 // The processing thread of one run: locks the buttons, runs the animation and the engine's
-// worker, waits for both and shows the result.
+// worker, waits for both and shows the result, or the failure when no worker could start.
 void ProcessThreadProc(CMainDlg* dialog);
 // The animation thread: a new frame every 25 ms until the worker clears the running flag.
 void AnimationThreadProc(CMainDlg* dialog);

@@ -10,12 +10,19 @@
 #include "MainDlg.h"
 #include "ProcessingDriver.h"
 #include "RunData.h"
+#include "ShowMessage.h"
 
 namespace {
 
 const int kFramePeriodMs = 25;
 const int kLastFrameMs = 100;
 const int kResultPauseMs = 300;
+
+// A run that could not start: no thread for it (the engine has told why, or the box
+// below), so no result of an earlier run may stand.
+const wchar_t kRunFailedResult[] = L"Failure!";
+const wchar_t kRunFailedStatus[] = L"Processing failed...";
+const wchar_t kNoProcessingThread[] = L"Error #PS03";
 
 std::wstring Text(int id) { return g_pAppContext != nullptr ? g_pAppContext->GetText(id) : L""; }
 
@@ -44,10 +51,31 @@ LRESULT CMainDlg::OnStart() {
   // A second click that came before the run disabled the button: waiting here for that run
   // would hold the dialog, its close included, until the run ended.
   if (RunInProgress()) return 0;
+  CDivData* runData = g_pDivData;
+  if (runData == nullptr) return 0;
   statusLabel.SetWindowText(Text(120).c_str());
   JoinAndDelete(processThread);
+  MoveFocusOffRunButtons();
+  // Set here, not only by the processing thread: a SELECT or START queued behind this click
+  // is handled before that thread gets its buttons disabled, and must find the run going.
+  runData->running.store(1);
   processThread = StartDialogThread(&ProcessThreadProc, this);
+  if (processThread == nullptr) {
+    runData->running.store(0);
+    ShowMessage(kNoProcessingThread, m_hWnd);
+    resultLabel.SetWindowText(kRunFailedResult);
+    statusLabel.SetWindowText(kRunFailedStatus);
+  }
   return 0;
+}
+
+void CMainDlg::MoveFocusOffRunButtons() {
+  // A disabled window loses the focus, and with it Escape and Enter; EXIT stays enabled.
+  const HWND focus = ::GetFocus();
+  if (focus != nullptr && (focus == startButton.m_hWnd || focus == selectButton.m_hWnd ||
+                           focus == settingsButton.m_hWnd || focus == aboutButton.m_hWnd)) {
+    GotoDlgCtrl(exitButton.m_hWnd);
+  }
 }
 
 bool CMainDlg::RunInProgress() const {
@@ -75,6 +103,11 @@ void ProcessThreadProc(CMainDlg* dialog) {
   dialog->selectButton.EnableWindow(TRUE);
   dialog->settingsButton.EnableWindow(TRUE);
   dialog->aboutButton.EnableWindow(TRUE);
+  if (runData->workerThread == nullptr) {
+    dialog->resultLabel.SetWindowText(kRunFailedResult);
+    dialog->statusLabel.SetWindowText(kRunFailedStatus);
+    return;
+  }
   if (runData->resultCode == RESULT_CLOSED) {
     dialog->resultLabel.SetWindowText(Text(1002).c_str());
   } else if (runData->resultCode == RESULT_OPEN) {

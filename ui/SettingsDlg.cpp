@@ -124,7 +124,12 @@ BOOL CSettingsDlg::OnInitDialog() {
   SetWindowText((boost::wformat(L"%s") % Text(1052)).str().c_str());
 
   if (watchThread == nullptr) {
-    watchThread = new boost::thread(boost::bind(&WatchThreadProc, this));
+    try {
+      watchThread = new boost::thread(boost::bind(&WatchThreadProc, this));
+    } catch (const std::exception&) {
+      // No thread to be had: the dialog still opens, and APPLY reads the fields itself.
+      watchThread = nullptr;
+    }
   }
 
   toleranceLabel.SubclassWindow(GetDlgItem(IDC_TOLERANCE_LABEL));
@@ -219,6 +224,8 @@ void CSettingsDlg::OnDefault() {
 }
 
 void CSettingsDlg::OnApply() {
+  // Without a watcher nobody else has taken the edits.
+  if (watchThread == nullptr) WatchPass(applyButton.m_hWnd, defaultButton.m_hWnd);
   OutputDebugStringW(
       (boost::wformat(L"\nColor: %d") % static_cast<int>(LoadShared(colorButton.color)))
           .str()
@@ -237,8 +244,9 @@ void CSettingsDlg::Save(const CSettingsData& record) {
     g_pAppContext->SaveSettings(record);
   } catch (const std::exception&) {
     // The archive or filesystem library refused the file; nothing may leave the window
-    // procedure.
-    ShowMessage(kCannotWriteSettings);
+    // procedure. Owned by this dialog, which stays disabled under it: no second APPLY can
+    // stack a second box.
+    ShowMessage(kCannotWriteSettings, m_hWnd);
   }
 }
 

@@ -17,8 +17,11 @@
 //   enabled ID 0|1         control ID is (not) enabled;  waitenabled ID 0|1 waits for it
 //   print ID               prints the control's text
 //   click ID               clicks the enabled button ID (its BN_CLICKED, as a click sends it)
-//   close                  the close box; escape: the Escape key; key ENTER|ESCAPE: the key
-//                          sent to the control that has the focus
+//   close                  the close box (its WM_CLOSE)
+//   key ENTER|ESCAPE|TAB   a real key press (SendInput) to the current dialog, made the
+//                          foreground window first; escape is key ESCAPE
+//   focus ID               moves the focus to control ID as a Tab would (WM_NEXTDLGCTL)
+//   focused ID             control ID has the keyboard focus; waitfocused ID waits for it
 //   box [TEXT]             waits for a message box, records it, presses OK; checks its text
 //   noboxes                no message box is showing
 //   screenshot FILE        a PNG of the current dialog as the screen shows it; front brings
@@ -242,6 +245,34 @@ bool ReadBytes(const std::wstring& path, std::string& bytes) {
 
 void Act() { g_lastAction = GetTickCount(); }
 
+// The window with the keyboard focus in the dialog's thread; null when there is none.
+HWND FocusOf(HWND dialog) {
+  GUITHREADINFO gui = {};
+  gui.cbSize = sizeof(gui);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &gui)) return nullptr;
+  return gui.hwndFocus;
+}
+
+// As the keyboard does it: the key goes to the focus of the foreground window's thread,
+// wherever that focus is (or is not), so a dialog that has lost its focus does not get it.
+void PressKey(HWND dialog, WORD vk) {
+  if (!WaitFor(g_defaultTimeout, [&] {
+        if (GetForegroundWindow() == dialog) return true;
+        SetForegroundWindow(dialog);
+        return false;
+      })) {
+    Fail(L"the dialog does not come to the foreground");
+  }
+  INPUT input[2] = {};
+  input[0].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = vk;
+  input[0].ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  input[1] = input[0];
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  Act();
+  if (SendInput(2, input, sizeof(INPUT)) != 2) Fail(L"the key press was not taken");
+}
+
 void Run(const std::vector<std::wstring>& w) {
   const std::wstring& cmd = w[0];
   if (cmd == L"process") {
@@ -326,23 +357,33 @@ void Run(const std::vector<std::wstring>& w) {
     Act();
     PostMessageW(Current(), WM_CLOSE, 0, 0);
     Say(L"close");
-  } else if (cmd == L"escape") {
-    // What the dialog manager sends for the Escape key.
-    Act();
-    PostMessageW(Current(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    Say(L"escape");
-  } else if (cmd == L"key") {
+  } else if (cmd == L"escape" || cmd == L"key") {
+    if (cmd == L"key") Need(w, 2);
+    const std::wstring key = cmd == L"escape" ? std::wstring(L"ESCAPE") : w[1];
+    const WORD vk = key == L"ENTER"    ? VK_RETURN
+                    : key == L"ESCAPE" ? VK_ESCAPE
+                    : key == L"TAB"    ? VK_TAB
+                                       : 0;
+    if (vk == 0) Fail(L"unknown key " + key);
+    PressKey(Current(), vk);
+    Say(cmd == L"escape" ? L"escape" : L"key " + key);
+  } else if (cmd == L"focus") {
     Need(w, 2);
-    const UINT vk = w[1] == L"ENTER" ? VK_RETURN : w[1] == L"ESCAPE" ? VK_ESCAPE : 0;
-    if (vk == 0) Fail(L"unknown key " + w[1]);
-    GUITHREADINFO gui = {};
-    gui.cbSize = sizeof(gui);
-    GetGUIThreadInfo(GetWindowThreadProcessId(Current(), nullptr), &gui);
-    HWND target = gui.hwndFocus != nullptr ? gui.hwndFocus : Current();
-    Act();
-    PostMessageW(target, WM_KEYDOWN, vk, 1);
-    PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
-    Say(L"key " + w[1]);
+    HWND item = Control(w[1]);
+    PostMessageW(Current(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
+    Say(L"focus " + w[1]);
+  } else if (cmd == L"focused" || cmd == L"waitfocused") {
+    Need(w, 2);
+    HWND item = Control(w[1]);
+    HWND now = nullptr;
+    bool ok = WaitFor(cmd == L"focused" ? 0 : TimeoutArg(w, 2),
+                      [&] { return (now = FocusOf(Current())) == item; });
+    if (!ok) {
+      Fail(L"the focus is on " + (now == nullptr ? std::wstring(L"no window")
+                                                 : L"control " + std::to_wstring(GetDlgCtrlID(now))) +
+           L", expected control " + w[1]);
+    }
+    Say(L"focused " + w[1]);
   } else if (cmd == L"box") {
     HWND box = nullptr;
     DWORD timeout = g_defaultTimeout;

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The plug-in as a user runs it, in one host session played by the UI driver:
-#   closed.dxf    the dialog before and after a pick of ALL, a run to "Success!", the
+#   closed.dxf    the dialog before and after a pick of ALL, SETTINGS and ABOUT opened and
+#                 closed, a run started with Enter to "Success!", closed with Escape, the
 #                 closed outline in the written drawing; the command entered again starts
-#                 anew; after unloading, the command is gone
+#                 anew and Enter closes it; after unloading, the command is gone
 #   two_figures   a pick with a line on a locked layer (the warning box), a second pick
 #                 that replaces the first, a run on the second pick only
 #   bridge.dxf    two squares joined by a bridge: "Success!" and one closed outline that
 #                 runs over the bridge and back
 #   no_area.dxf   "Closed area was not found!", the result text left as it was
 # Every command leaves no temporary entity and no thread behind (E2ECHECK of e2e_probe).
+# Keys are real key presses to the foreground dialog, so they go wherever its focus is.
 #   e2e_session.sh WINE_RUN ACAD DRIVER MODULE RELEASE
 set -u
 wine_run=$1 acad=$2 driver=$3 module=$4 release=$5
@@ -55,6 +57,19 @@ enabled 1004 1
 enabled 1005 1
 sleep 600
 screenshot $(winpath "$shots/1_no_selection.png")
+# SETTINGS and ABOUT, each opened once and closed again: Escape and the close button
+click 1008
+window "Program Settings"
+text 1011 "CLOSE"
+key ESCAPE
+gone
+window $title
+click 1004
+window "About Program"
+click 1009
+gone
+window $title
+waitfocused 1005
 click 1000
 gone
 # after the pick of ALL
@@ -64,8 +79,13 @@ text 1003 "6 objects"
 enabled 1002 1
 sleep 600
 screenshot $(winpath "$shots/2_ready.png")
-click 1002
+# START from the keyboard: it has the focus when pressed, and EXIT takes it over before
+# START is disabled, so that Escape and Enter still reach the dialog
+focus 1002
+waitfocused 1002
+key ENTER
 waittext 1006 "Processing in progress..."
+waitfocused 1005
 waitenabled 1002 0
 waitenabled 1000 0
 waitenabled 1008 0
@@ -81,14 +101,16 @@ enabled 1004 1
 sleep 600
 screenshot $(winpath "$shots/4_success.png")
 noboxes
-click 1005
+focused 1005
+escape
 gone
-# the command again: a new run, nothing picked
+# the command again: a new run, nothing picked; Enter presses EXIT, the first tab stop
 window $title
 text 1003 "No selection"
 text 1006 "Please select objects..."
 enabled 1002 0
-close
+focused 1005
+key ENTER
 gone
 # --- two_figures.dxf: the first pick meets the locked layer
 window $title
@@ -104,6 +126,7 @@ text 1003 "4 objects"
 click 1002
 waittext 1006 "Processing completed..."
 text 1003 "Success!"
+# Escape after a run closes the dialog
 escape
 gone
 # --- bridge.dxf

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Closing the main dialog during a long run: a drawing of a grid of 100 450 lines and
 # splines at z = 0 and three small closed figures above it, which the engine finishes first.
-# Each repetition starts a run, waits a while (it varies from one repetition to the next),
-# closes the dialog (close box, Escape, EXIT in turn) and checks that
+# Each repetition starts a run with the Enter key on START, waits a while (it varies from
+# one repetition to the next), closes the dialog (close box, the Escape key, EXIT in turn)
+# and checks that
 #   - the command ends soon after the stop (the time is printed; over LIMIT_MS fails),
 #   - no temporary entity and no thread is left (E2ECHECK before and after),
 #   - the drawing keeps the outlines of the finished plane groups, in the order the engine
@@ -20,7 +21,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 e2e_setup stop
 /usr/bin/python3 "$here/make_drawings.py" --large "$work/large.dxf" || fail "cannot make the drawing"
 objects=100465
-delays=(150 2500 700 1200 50 4000 350 1800 900 3000)
+# Spread over the run, which takes some 25 to 45 s as the machine is loaded: the copy,
+# the plane groups, the sampling and the neighbour search of the split stage, the cutting.
+delays=(150 2500 700 1200 50 4000 350 1800 900 3000
+        5000 6500 8000 10000 12000 14000 16000 18000 20000 22000)
 closers=(close escape "click 1005")
 times=()
 title='"Rimtrace (Pello)"'
@@ -38,8 +42,11 @@ click 1000
 gone
 window $title 120000
 text 1003 "$objects objects"
-click 1002
+focus 1002
+waitfocused 1002
+key ENTER
 waittext 1006 "Processing in progress..."
+waitfocused 1005
 sleep $delay
 $closer
 gone 60000

@@ -3,8 +3,10 @@
 // worker as START does, prints what the run took and made, and writes the drawing with the
 // outlines appended.
 //
-//   outline_runner.exe IN.dxf OUT.dxf [--tolerance T]
+//   outline_runner.exe IN.dxf OUT.dxf [--tolerance T] [--stop-after MS]
 //
+// --stop-after sets the cancel flag MS milliseconds into the run, as closing the dialog
+// does, and prints how long the engine took to end after it and what it left alive.
 // The last line is "result: closed|open|none vertices=N seconds=S". Exit code 0 after a
 // run, 2 for bad arguments or a drawing that cannot be read or written.
 #include <windows.h>
@@ -178,6 +180,17 @@ int Fail(const std::wstring& why) {
   return 2;
 }
 
+const wchar_t* const kUsage =
+    L"usage: outline_runner IN.dxf OUT.dxf [--tolerance T] [--stop-after MS]";
+
+double ElapsedMs(const LARGE_INTEGER& since) {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(now.QuadPart - since.QuadPart) * 1000.0 /
+         static_cast<double>(frequency.QuadPart);
+}
+
 const wchar_t* const kStageNames[STAGE_COUNT] = {L"copy",  L"plane groups", L"split", L"clean",
                                                  L"graph", L"walk",         L"output"};
 
@@ -187,6 +200,7 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring inPath, outPath;
   bool haveTolerance = false;
   double tolerance = 0.0;
+  long stopAfterMs = -1;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg == L"--tolerance" && i + 1 < argc) {
@@ -197,17 +211,20 @@ int wmain(int argc, wchar_t** argv) {
         return Fail(L"bad tolerance: " + std::wstring(argv[i]));
       }
       haveTolerance = true;
+    } else if (arg == L"--stop-after" && i + 1 < argc) {
+      wchar_t* end = nullptr;
+      stopAfterMs = std::wcstol(argv[++i], &end, 10);
+      if (end == nullptr || *end != 0 || stopAfterMs < 0)
+        return Fail(L"bad stop time: " + std::wstring(argv[i]));
     } else if (inPath.empty()) {
       inPath = arg;
     } else if (outPath.empty()) {
       outPath = arg;
     } else {
-      return Fail(L"usage: outline_runner IN.dxf OUT.dxf [--tolerance T]");
+      return Fail(kUsage);
     }
   }
-  if (inPath.empty() || outPath.empty()) {
-    return Fail(L"usage: outline_runner IN.dxf OUT.dxf [--tolerance T]");
-  }
+  if (inPath.empty() || outPath.empty()) return Fail(kUsage);
 
   std::wstring messages;
   LARGE_INTEGER frequency, loadStart, loadStop;
@@ -226,6 +243,7 @@ int wmain(int argc, wchar_t** argv) {
   MessageBoxPrinter printer;
   RunMeasure measure;
   double workerSeconds = 0.0;
+  double stopSetMs = -1.0;
   unsigned resultCode = 0;
   size_t picked = 0;
   {
@@ -245,12 +263,35 @@ int wmain(int argc, wchar_t** argv) {
     QueryPerformanceCounter(&start);
     runData->running.store(1);
     StartWorker(runData.get());
+    std::unique_ptr<std::thread> stopper;
+    if (stopAfterMs >= 0) {
+      stopper.reset(new std::thread([&] {
+        // Sleeps in short steps, so a run that ends first is not waited for long.
+        while (runData->running.load() != 0 && ElapsedMs(start) < stopAfterMs) Sleep(1);
+        if (runData->running.load() == 0) return;
+        g_bCancel.store(1);
+        stopSetMs = ElapsedMs(start);
+      }));
+    }
     if (runData->workerThread != nullptr) JoinDispatching(*runData->workerThread);
     QueryPerformanceCounter(&stop);
+    if (stopper) stopper->join();
     g_pRunMeasure = nullptr;
     workerSeconds = static_cast<double>(stop.QuadPart - start.QuadPart) /
                     static_cast<double>(frequency.QuadPart);
     resultCode = runData->resultCode;
+  }
+  if (stopAfterMs >= 0) {
+    if (stopSetMs < 0) {
+      PrintLine(L"stop: the run ended before " + std::to_wstring(stopAfterMs) + L" ms");
+    } else {
+      // The run's own clock starts a moment after the runner's; the difference is the
+      // thread's start.
+      PrintLine(Format(L"stop: set at %.0f ms", stopSetMs) +
+                Format(L", the engine ended %.0f ms later", measure.totalSeconds * 1000.0 - stopSetMs) +
+                Format(L", the worker %.0f ms later", workerSeconds * 1000.0 - stopSetMs) +
+                L"; temporary entities alive: " + std::to_wstring(arxLiveTemporaryEntities()));
+    }
   }
 
   for (int s = 0; s < STAGE_COUNT; ++s) {

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <cerrno>
 #include <boost/thread/thread.hpp>
 #include <cctype>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "AppContext.h"
+#include "DialogTestSupport.h"
 #include "ImportHook.h"
 #include "MainDlg.h"
 #include "MessageBoxWatcher.h"
@@ -29,12 +31,6 @@
 namespace {
 
 const wchar_t* const kTitle = L"Rimtrace (Pello)";
-
-std::wstring TextOf(HWND wnd) {
-  wchar_t buffer[512] = {};
-  GetWindowTextW(wnd, buffer, 512);
-  return buffer;
-}
 
 struct FindData {
   HWND found;
@@ -252,6 +248,119 @@ TEST_F(MainDlgTest, StartAndSelectWaitForTheRunningRun) {
   EXPECT_TRUE(stillShown);
   EXPECT_TRUE(noRun);
   EXPECT_EQ(r, 77);
+}
+
+// START and SELECT clicked at once: the SELECT comes before the processing thread has
+// disabled anything, and must still find the run going, not end the dialog under it.
+TEST_F(MainDlgTest, ASelectRightAfterStartWaitsForTheRun) {
+  Pick(2);
+  std::wstring status;
+  bool shownAfterTheRun = false;
+  INT_PTR r = ShowWhile(*dialog_, [&](HWND wnd) {
+    Click(wnd, IDC_START);
+    Click(wnd, IDC_SELECT);
+    HWND statusText = GetDlgItem(wnd, IDC_STATUS_TEXT);
+    WaitUntil(10000, [&] {
+      return !IsWindow(wnd) || TextOf(statusText) == L"Processing completed...";
+    });
+    status = TextOf(statusText);
+    shownAfterTheRun = IsWindow(wnd) && IsWindowVisible(wnd);
+    WaitUntil(10000, [&] { return runData_->running.load() == 0; });
+    Click(wnd, IDC_SELECT);
+  });
+  EXPECT_TRUE(shownAfterTheRun);
+  EXPECT_EQ(status, L"Processing completed...");
+  EXPECT_EQ(r, 77);
+  EXPECT_EQ(dialog_->processThread, nullptr) << "the pick must not run beside the run's thread";
+}
+
+// ---- Threads that cannot be started
+
+void* g_realBeginThread = nullptr;
+DWORD g_threadsOnlyFrom = 0;
+
+// _beginthreadex that starts threads for one thread only, here the dialog's: the processing
+// thread starts, the animation and the worker it starts in turn do not.
+uintptr_t __cdecl BeginThreadOnlyFromOneThread(void* security, unsigned stack,
+                                                unsigned(__stdcall* start)(void*), void* arg,
+                                                unsigned flags, unsigned* id) {
+  if (GetCurrentThreadId() != g_threadsOnlyFrom) {
+    errno = EAGAIN;
+    return 0;
+  }
+  typedef uintptr_t(__cdecl * BeginThread)(void*, unsigned, unsigned(__stdcall*)(void*), void*,
+                                           unsigned, unsigned*);
+  return reinterpret_cast<BeginThread>(g_realBeginThread)(security, stack, start, arg, flags, id);
+}
+
+// A worker that cannot be started ends the run with a failure, never with the result of
+// the run before it.
+TEST_F(MainDlgTest, AWorkerThatCannotStartEndsTheRunWithAFailure) {
+  Pick(2);
+  runData_->resultCode = RESULT_CLOSED;  // left by an earlier run
+  ImportHook hook(TestModuleHandle(), "msvcrt.dll", "_beginthreadex",
+                  reinterpret_cast<void*>(&BeginThreadOnlyFromOneThread));
+  ASSERT_TRUE(hook.installed());
+  g_realBeginThread = hook.original();
+  g_threadsOnlyFrom = GetCurrentThreadId();
+  std::wstring result, status;
+  BOOL selectEnabled = FALSE;
+  ShowWhile(*dialog_, [&](HWND wnd) {
+    Click(wnd, IDC_START);
+    HWND statusText = GetDlgItem(wnd, IDC_STATUS_TEXT);
+    WaitUntil(10000, [&] {
+      const std::wstring now = TextOf(statusText);
+      return now != L"Ready to process..." && now != L"Processing in progress...";
+    });
+    // The result is set before the status line.
+    result = TextOf(GetDlgItem(wnd, IDC_RESULT_TEXT));
+    status = TextOf(statusText);
+    selectEnabled = IsWindowEnabled(GetDlgItem(wnd, IDC_SELECT));
+    Click(wnd, IDC_EXIT);
+  });
+  EXPECT_EQ(result, L"Failure!");
+  EXPECT_EQ(status, L"Processing failed...");
+  EXPECT_TRUE(selectEnabled);
+  EXPECT_EQ(runData_->resultCode, 0u);
+  const std::vector<RecordedMessageBox> boxes = watcher_.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"Error #PS02");
+}
+
+// ---- Every way the dialog goes ends its threads first
+
+// A window destroyed during a run, by no command of its own: the run is stopped and every
+// thread that draws into the window or with its bitmaps is joined before they go.
+TEST_F(MainDlgTest, DestroyingTheWindowDuringARunStopsItAndJoinsItsThreads) {
+  Pick(2);
+  LoopScript script;
+  bool destroyedDuringTheRun = false, joined = false;
+  script.When([&] { return dialog_->m_hWnd != nullptr && runData_->running.load() != 0; },
+              [&] {
+                destroyedDuringTheRun = true;
+                ::DestroyWindow(dialog_->m_hWnd);
+                joined = dialog_->hoverThread == nullptr && dialog_->processThread == nullptr &&
+                         dialog_->animationThread == nullptr;
+              });
+  HangWatchdog watchdog(20000, "destroying the dialog during a run");
+  ShowWhile(*dialog_, [&](HWND wnd) { Click(wnd, IDC_START); });
+  EXPECT_TRUE(destroyedDuringTheRun);
+  EXPECT_TRUE(joined);
+  EXPECT_EQ(g_bCancel.load(), 1) << "the run was not stopped";
+  EXPECT_EQ(dialog_->logoBackground, nullptr);
+}
+
+// The object deleted while its processing thread still runs: the run is stopped first,
+// instead of being waited for to its end.
+TEST_F(MainDlgTest, DeletingTheObjectStopsARunStillGoing) {
+  runData_->running.store(1);
+  // Goes on, as a run of a large drawing would, until it is stopped.
+  dialog_->processThread = new boost::thread([] {
+    while (g_bCancel.load() == 0) Sleep(5);
+  });
+  HangWatchdog watchdog(20000, "deleting the dialog during a run");
+  dialog_.reset();
+  EXPECT_EQ(g_bCancel.load(), 1);
 }
 
 // The fonts, colours and formats the set-up gives the labels and buttons.
@@ -616,6 +725,41 @@ TEST_F(MainDlgTest, HoverBrightensTheEmblemOnTheScreen) {
 }
 
 // Enter right after the dialog opens presses EXIT, the first tab stop and default button.
+HWND FocusOf(HWND wnd) {
+  GUITHREADINFO gui = {};
+  gui.cbSize = sizeof(gui);
+  return GetGUIThreadInfo(GetWindowThreadProcessId(wnd, nullptr), &gui) ? gui.hwndFocus : nullptr;
+}
+
+// START pressed from the keyboard has the focus, and the run disables it: EXIT takes the
+// focus over first, so that Escape during the run still reaches the dialog and stops it.
+TEST_F(MainDlgTest, EscapeStopsARunStartedFromTheKeyboardOnTheScreen) {
+  Pick(2);
+  HWND focusBefore = nullptr, focusDuring = nullptr, exitButton = nullptr, startButton = nullptr;
+  bool disabled = false;
+  INT_PTR r = ShowWhile(*dialog_, [&](HWND wnd) {
+    SetForegroundWindow(wnd);
+    exitButton = GetDlgItem(wnd, IDC_EXIT);
+    startButton = GetDlgItem(wnd, IDC_START);
+    PostMessageW(wnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(startButton), TRUE);
+    WaitUntil(2000, [&] { return FocusOf(wnd) == startButton; });
+    focusBefore = FocusOf(wnd);
+    PostMessageW(startButton, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(startButton, WM_KEYUP, VK_RETURN, 0xC0000001);
+    disabled = WaitUntil(5000, [&] { return !IsWindowEnabled(startButton); });
+    focusDuring = FocusOf(wnd);
+    if (focusDuring != nullptr) {
+      PostMessageW(focusDuring, WM_KEYDOWN, VK_ESCAPE, 1);
+      PostMessageW(focusDuring, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    }
+  });
+  EXPECT_EQ(focusBefore, startButton);
+  EXPECT_TRUE(disabled);
+  EXPECT_EQ(focusDuring, exitButton) << "the keyboard lost the dialog during the run";
+  EXPECT_EQ(r, IDCANCEL);
+  EXPECT_EQ(g_bCancel.load(), 1);
+}
+
 TEST_F(MainDlgTest, EnterPressesExitOnTheScreen) {
   HWND focus = nullptr, exitButton = nullptr;
   INT_PTR r = ShowWhile(*dialog_, [&](HWND wnd) {

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "AppContext.h"
 #include "DialogTestSupport.h"
 #include "GdiPlusBitmap.h"
+#include "ImportHook.h"
 #include "MessageBoxWatcher.h"
 #include "ModuleInstance.h"
 #include "SettingsData.h"
@@ -435,8 +437,10 @@ TEST_P(UnwritableSettingsFile, IsToldOnceAndTheDialogKeepsTheNewValues) {
   ASSERT_TRUE(CreateDirectoryW(env_->FilePath().c_str(), nullptr));
   MessageBoxWatcher boxes;
   bool openAfter = false, applyAfter = true;
+  HWND dialogWnd = nullptr;
   CSettingsDlg dlg;
   Show(dlg, [&](CSettingsDlg& d) {
+    dialogWnd = d.m_hWnd;
     Type(d, IDC_TOLERANCE, L"0.09");
     LetTheWatcherRun();
     Press(d, GetParam().button);
@@ -448,6 +452,8 @@ TEST_P(UnwritableSettingsFile, IsToldOnceAndTheDialogKeepsTheNewValues) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, kCannotWrite);
   EXPECT_EQ(shown[0].caption, L"Rimtrace (Pello) Message");
+  // Owned by the dialog, which it disables meanwhile: a second APPLY cannot stack a box.
+  EXPECT_EQ(shown[0].owner, dialogWnd);
   EXPECT_TRUE(openAfter);
   EXPECT_FALSE(applyAfter) << "the new values are the current ones";
   if (GetParam().button == IDC_APPLY) {
@@ -526,6 +532,39 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"CloseBoxWhileBlocked", CloseBy::CloseBox, 60},
                     CloseCase{"CloseMessageWhileBlocked", CloseBy::CloseMessage, 150}),
     [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+uintptr_t __cdecl NoThread(void*, unsigned, unsigned(__stdcall*)(void*), void*, unsigned,
+                           unsigned*) {
+  errno = EAGAIN;
+  return 0;
+}
+
+// No watcher thread to be had: the dialog still opens and closes, and APPLY takes the
+// fields as they stand, corrected as the watcher would.
+TEST_F(SettingsDialogTest, AWatcherThatCannotStartLeavesAWorkingDialog) {
+  ImportHook hook(TestModuleHandle(), "msvcrt.dll", "_beginthreadex",
+                  reinterpret_cast<void*>(&NoThread));
+  ASSERT_TRUE(hook.installed());
+  bool shown = false;
+  CSettingsDlg dlg;
+  const INT_PTR result = Show(dlg, [&](CSettingsDlg& d) {
+    shown = true;
+    Type(d, IDC_TOLERANCE, L"0.5");
+    Type(d, IDC_WIDTH, L"2");
+    Press(d, IDC_APPLY);
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(dlg.watchThread, nullptr);
+  EXPECT_EQ(g_pSettings->tolerance, 0.1);
+  EXPECT_EQ(g_pSettings->polylineWidth, 2.0);
+  double tolerance = 0, width = 0;
+  COLORREF color = 0;
+  ASSERT_TRUE(env_->ReadRecord(tolerance, width, color));
+  EXPECT_EQ(tolerance, 0.1);
+  EXPECT_EQ(width, 2.0);
+  EXPECT_EQ(color, kDefaultColor);
+}
 
 TEST_F(SettingsDialogTest, DestroyingTheObjectStopsAWatcherLeftRunning) {
   // A dialog ended without IDCANCEL (EndDialog straight away) keeps its watcher running
