@@ -76,6 +76,9 @@ void MergeInto(SplitPointMap& map, const EntityCopy* copy, const SplitPointSet& 
 struct GrownBox {
   bool known = false;
   double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+  bool Holds(const AcGePoint3d& point) const {
+    return !known || (minX <= point.x && point.x <= maxX && minY <= point.y && point.y <= maxY);
+  }
   bool Meets(const GrownBox& other) const {
     if (!known || !other.known) return true;
     return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
@@ -170,7 +173,10 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
               boxes.find(neighbour);
           if (other != boxes.end() && !own.Meets(other->second)) continue;
           SplitPointSetPtr pairSet;
-          AddEndPointSplits(ends, neighbour, pairSet);
+          // An end outside the other curve's grown box lies farther than FuzzParam from it.
+          if (other == boxes.end() || other->second.Holds(ends[0]) || other->second.Holds(ends[1])) {
+            AddEndPointSplits(ends, neighbour, pairSet);
+          }
           if (pairSet) MergeSplitPoints(pairSet, record, neighbour, *data.map);
           AddIntersectionSplits(record->copy, neighbour, pairSet);
           if (pairSet) MergeSplitPoints(pairSet, record, neighbour, *data.map);
