@@ -95,6 +95,14 @@ void ExpectDamagedOnce(const MessageBoxWatcher& watcher) {
   EXPECT_EQ(boxes[0].caption, L"Rimtrace (Pello) Message");
 }
 
+void ExpectDamagedOnceOrNone(const MessageBoxWatcher& watcher, bool damaged) {
+  if (damaged) {
+    ExpectDamagedOnce(watcher);
+  } else {
+    EXPECT_TRUE(watcher.Boxes().empty());
+  }
+}
+
 // APPDATA pointed at a folder of its own for each test; removed and restored afterwards.
 class SettingsFileTest : public testing::Test {
  protected:
@@ -283,11 +291,7 @@ TEST_P(UnusableSettingsValueTest, GivesTheDefaultForThatField) {
     ExpectRecord(*g_pSettings, toleranceUsable ? c.tolerance : 0.02,
                  std::isfinite(c.width) ? c.width : 0.1, 0x123456);
   }
-  if (c.damaged) {
-    ExpectDamagedOnce(watcher);
-  } else {
-    EXPECT_TRUE(watcher.Boxes().empty());
-  }
+  ExpectDamagedOnceOrNone(watcher, c.damaged);
   EXPECT_EQ(ReadSettingsFile(), file);
 }
 
@@ -327,11 +331,7 @@ TEST_P(CutSettingsFileTest, KeepsWhatWasReadWhole) {
     ExpectRecord(*g_pSettings, c.fieldsRead >= 1 ? 0.5 : 0.02, c.fieldsRead >= 2 ? 3.25 : 0.1,
                  c.fieldsRead >= 3 ? 0x123456 : 0x5BADFF);
   }
-  if (c.damaged) {
-    ExpectDamagedOnce(watcher);
-  } else {
-    EXPECT_TRUE(watcher.Boxes().empty());
-  }
+  ExpectDamagedOnceOrNone(watcher, c.damaged);
   EXPECT_EQ(ReadSettingsFile(), file);
 }
 
