@@ -13,6 +13,9 @@ namespace arxdb {
 // The lines and arcs an entity is made of, in world coordinates and curve order: one for
 // a line, arc or circle, one per segment of a polyline. False for any other entity.
 bool entityPieces(const AcDbEntity* entity, std::vector<Piece>& pieces);
+// The one piece of a line, arc or circle (exactly of that class); false for any other
+// entity, and for an arc or circle without a radius.
+bool singlePiece(const AcDbEntity* entity, Piece& piece);
 
 // The vertex chain of a lightweight, 2D or 3D polyline; false for any other entity.
 bool entityChain(const AcDbEntity* entity, Chain& chain);

@@ -1,5 +1,6 @@
 // AcDbEntity::intersectWith: every pair of pieces of the two entities, each meeting point
 // reported once.
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -71,6 +72,23 @@ Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity* pEnt, AcDb::Inters
   if (pEnt == nullptr) return Acad::eNullEntityPointer;
   bool extendThis = intType == AcDb::kExtendThis || intType == AcDb::kExtendBoth;
   bool extendArg = intType == AcDb::kExtendArg || intType == AcDb::kExtendBoth;
+  // Two single pieces meet without a list, a registry lookup or a heap block: the same
+  // meeting and merge as below, for the pairs that are asked most.
+  arxdb::Piece x, y;
+  if (arxdb::singlePiece(this, x) && arxdb::singlePiece(pEnt, y)) {
+    const arxdb::Meet m = arxdb::intersectPieces(x, extendThis, y, extendArg);
+    if (m.count == 0) return Acad::eOk;
+    const double tol = arxdb::relTol(arxdb::kMergeRelTol, std::max(std::max(0.0, x.size()), y.size()));
+    AcGePoint3d kept[4];
+    int keptCount = 0;
+    for (int i = 0; i < m.count; ++i) {
+      bool repeat = false;
+      for (int k = 0; k < keptCount && !repeat; ++k) repeat = kept[k].distanceTo(m.points[i]) <= tol;
+      if (!repeat) kept[keptCount++] = m.points[i];
+    }
+    for (int k = 0; k < keptCount; ++k) points.append(kept[k]);
+    return Acad::eOk;
+  }
   // The pieces are made once: both the meeting and the merge tolerance below use them.
   std::vector<arxdb::Piece> pa, pb;
   const bool piecesOfThis = arxdb::entityPieces(this, pa);
