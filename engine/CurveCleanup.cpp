@@ -1,4 +1,5 @@
 // Degenerate and duplicate curves of a plane group.
+#include "NodePool.h"
 #include "CurveCleanup.h"
 
 #include <set>
@@ -14,7 +15,7 @@ bool IsCurve(const AcDbCurve* curve) {
 }
 
 // A curve's two ends in the fuzzy order; one point when they compare equal.
-typedef std::set<AcGePoint3d, Point3dComp> EndPointSet;
+typedef std::set<AcGePoint3d, Point3dComp, PoolAllocator<AcGePoint3d> > EndPointSet;
 
 EndPointSet EndsOf(const AcDbCurve* curve) {
   AcGePoint3d start = AcGePoint3d::kOrigin;

@@ -2,6 +2,7 @@
 // The last cleaning of a plane group: curves whose ends lie within FuzzParam of each other
 // and curves that lie on top of another one leave PieceList. The steps are the run data's
 // DropDegenerate and RemoveDuplicateCurves.
+#include "NodePool.h"
 #include <map>
 
 #include "FuzzyPoint.h"
@@ -10,4 +11,6 @@
 // A curve's mid point (the point halfway between its start and end parameter) to its
 // element of PieceList, in the fuzzy order; equal keys keep PieceList order. Local to
 // one RemoveDuplicateCurves.
-typedef std::multimap<AcGePoint3d, PieceList::iterator, Point3dComp> MidpointMap;
+typedef std::multimap<AcGePoint3d, PieceList::iterator, Point3dComp,
+                      PoolAllocator<std::pair<const AcGePoint3d, PieceList::iterator> > >
+    MidpointMap;

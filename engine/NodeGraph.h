@@ -1,6 +1,7 @@
 #pragma once
 // The node graph of one plane group: fuzzy-distinct curve ends and the curves that meet
 // there.
+#include "NodePool.h"
 #include <map>
 
 #include "FuzzyPoint.h"
@@ -10,12 +11,15 @@ class AcDbCurve;
 // The curves with an end at one node, in address order (the walk's tie rules rest on
 // it), each with atStart: 1 when the node is the curve's start point, 0 when it is its
 // end point.
-typedef std::map<AcDbCurve*, int> NodeEdges;
+typedef std::map<AcDbCurve*, int, std::less<AcDbCurve*>, PoolAllocator<std::pair<AcDbCurve* const, int> > >
+    NodeEdges;
 
 // Node position to its curves. A node's key is the first curve end that reached it; later
 // ends within the fuzzy order are filed under it. The NodeEdges maps belong to the graph,
 // the curves to the group's PieceList.
-typedef std::map<AcGePoint3d, NodeEdges*, Point3dComp> NodeGraph;
+typedef std::map<AcGePoint3d, NodeEdges*, Point3dComp,
+                 PoolAllocator<std::pair<const AcGePoint3d, NodeEdges*> > >
+    NodeGraph;
 
 // The start point for which 0, the end point for any other value; the origin for a null
 // pointer or an object that is not a curve. With an edge's atStart it gives the edge's

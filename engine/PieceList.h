@@ -1,9 +1,10 @@
 #pragma once
 // The curves of the current plane group after its split stage.
+#include "NodePool.h"
 #include <list>
 
 class AcDbCurve;
 
 // Owns its curves: a curve leaves the list only by being deleted or handed to the next
 // stage, and whatever is still in it is deleted at the end of the group.
-typedef std::list<AcDbCurve*> PieceList;
+typedef std::list<AcDbCurve*, PoolAllocator<AcDbCurve*> > PieceList;

@@ -166,7 +166,8 @@ void ProcessPlaneGroup(RunState& state) {
     std::list<AcDbCurve*> curves;
     CollectGroupCurves(state.group, curves);
     // Only the entities that moved to PieceList leave the table, so none is owned twice.
-    state.pieceList.splice(state.pieceList.end(), curves);
+    state.pieceList.insert(state.pieceList.end(), curves.begin(), curves.end());
+    curves.clear();
     for (const EntityCopy* copy : state.group) {
       if (AcDbCurve::cast(copy->entity) != nullptr) EraseEntityCopy(table, copy);
     }

@@ -1,5 +1,6 @@
 #pragma once
 // The points at which one curve of a plane group is to be cut, and its pieces.
+#include "NodePool.h"
 #include <boost/shared_ptr.hpp>
 #include <set>
 
@@ -10,7 +11,7 @@
 // The split points of one curve under the fuzzy point order: a point within e of one
 // already present (in x and in y) is not added. Lives only within one split stage, so
 // FuzzParam does not change under it.
-typedef std::set<AcGePoint3d, Point3dComp> SplitPointSet;
+typedef std::set<AcGePoint3d, Point3dComp, PoolAllocator<AcGePoint3d> > SplitPointSet;
 typedef boost::shared_ptr<SplitPointSet> SplitPointSetPtr;
 
 // A split point projected onto the curve, and the curve's parameter there.
@@ -23,7 +24,7 @@ struct ParamPoint {
 struct ParamPointLess {
   bool operator()(const ParamPoint& a, const ParamPoint& b) const { return a.param < b.param; }
 };
-typedef std::set<ParamPoint, ParamPointLess> ParamPointSet;
+typedef std::set<ParamPoint, ParamPointLess, PoolAllocator<ParamPoint> > ParamPointSet;
 
 // The pieces of one split curve in the host's order; whoever receives them owns them.
 typedef PieceList SplitPieces;

@@ -1,0 +1,150 @@
+#include "NodePool.h"
+
+#include <atomic>
+#include <thread>
+
+namespace node_pool {
+
+namespace {
+
+const std::size_t kGranule = 16;
+const std::size_t kClassCount = kLargestBlock / kGranule;
+// Large enough to make chunk requests rare, small enough to stay below the size at which
+// the heap maps fresh pages for every block.
+const std::size_t kChunkBytes = 64 * 1024;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct Chunk {
+  Chunk* next;
+  // Keeps the blocks after the header on the granule.
+  alignas(kGranule) unsigned char blocks[1];
+};
+
+const std::size_t kChunkHeader = offsetof(Chunk, blocks);
+
+// One block size. The worker allocates and frees almost alone, so a spin lock costs
+// next to nothing.
+class SizeClass {
+ public:
+  void* Allocate(std::size_t blockSize) {
+    Guard guard(m_lock);
+    ++m_inUse;
+    if (m_free != nullptr) {
+      FreeBlock* block = m_free;
+      m_free = block->next;
+      return block;
+    }
+    if (m_next == nullptr || m_next + blockSize > m_end) {
+      try {
+        NewChunk();
+      } catch (...) {
+        --m_inUse;
+        throw;
+      }
+    }
+    void* block = m_next;
+    m_next += blockSize;
+    return block;
+  }
+
+  void Free(void* p) {
+    Guard guard(m_lock);
+    FreeBlock* block = static_cast<FreeBlock*>(p);
+    block->next = m_free;
+    m_free = block;
+    if (--m_inUse == 0) ReleaseChunks();
+  }
+
+  std::size_t InUse() {
+    Guard guard(m_lock);
+    return m_inUse;
+  }
+  std::size_t Held() {
+    Guard guard(m_lock);
+    return m_chunks * kChunkBytes;
+  }
+
+ private:
+  class Guard {
+   public:
+    explicit Guard(std::atomic_flag& lock) : m_lock(lock) {
+      while (m_lock.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    ~Guard() { m_lock.clear(std::memory_order_release); }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+   private:
+    std::atomic_flag& m_lock;
+  };
+
+  void NewChunk() {
+    Chunk* chunk = static_cast<Chunk*>(::operator new(kChunkBytes));
+    chunk->next = m_chunk;
+    m_chunk = chunk;
+    ++m_chunks;
+    m_next = chunk->blocks;
+    m_end = reinterpret_cast<unsigned char*>(chunk) + kChunkBytes;
+  }
+
+  // Nothing is in use: every chunk but the newest goes back to the heap, and the newest is
+  // carved afresh, so that an idle pool holds one chunk per size at most.
+  void ReleaseChunks() {
+    if (m_chunk == nullptr) return;
+    Chunk* rest = m_chunk->next;
+    while (rest != nullptr) {
+      Chunk* next = rest->next;
+      ::operator delete(rest);
+      rest = next;
+      --m_chunks;
+    }
+    m_chunk->next = nullptr;
+    m_free = nullptr;
+    m_next = m_chunk->blocks;
+  }
+
+  std::atomic_flag m_lock = ATOMIC_FLAG_INIT;
+  FreeBlock* m_free = nullptr;
+  Chunk* m_chunk = nullptr;  // the newest; each links to the one before
+  unsigned char* m_next = nullptr;
+  unsigned char* m_end = nullptr;
+  std::size_t m_inUse = 0;
+  std::size_t m_chunks = 0;
+};
+
+// Never destroyed: containers of static objects may give their nodes back during exit.
+SizeClass* Classes() {
+  static SizeClass* classes = new SizeClass[kClassCount];
+  return classes;
+}
+
+std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
+
+}  // namespace
+
+void* Allocate(std::size_t size) {
+  const std::size_t index = ClassOf(size);
+  return Classes()[index].Allocate((index + 1) * kGranule);
+}
+
+void Free(void* block, std::size_t size) {
+  if (block == nullptr) return;
+  Classes()[ClassOf(size)].Free(block);
+}
+
+std::size_t BlocksInUse() {
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < kClassCount; ++i) total += Classes()[i].InUse();
+  return total;
+}
+
+std::size_t BytesHeld() {
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < kClassCount; ++i) total += Classes()[i].Held();
+  return total;
+}
+
+}  // namespace node_pool

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "NodePool.h"
+
+namespace {
+
+TEST(NodePoolTest, AFreedBlockServesTheNextRequestOfItsSizeOnly) {
+  void* held = node_pool::Allocate(40);  // keeps the chunk of the 48-byte blocks alive
+  void* first = node_pool::Allocate(48);
+  node_pool::Free(first, 48);
+  void* other = node_pool::Allocate(64);
+  EXPECT_NE(other, first);
+  void* again = node_pool::Allocate(33);
+  EXPECT_EQ(again, first);
+  node_pool::Free(again, 33);
+  node_pool::Free(other, 64);
+  node_pool::Free(held, 40);
+}
+
+TEST(NodePoolTest, ChunksGoBackOnceNoBlockIsInUse) {
+  const std::size_t inUse = node_pool::BlocksInUse();
+  const std::size_t held = node_pool::BytesHeld();
+  std::vector<void*> blocks;
+  for (int i = 0; i < 20000; ++i) blocks.push_back(node_pool::Allocate(112));
+  EXPECT_EQ(node_pool::BlocksInUse(), inUse + 20000);
+  EXPECT_GT(node_pool::BytesHeld(), held + 20000 * 112);
+  for (void* block : blocks) node_pool::Free(block, 112);
+  EXPECT_EQ(node_pool::BlocksInUse(), inUse);
+  // One chunk of that size may stay for the next run.
+  EXPECT_LE(node_pool::BytesHeld(), held + 64 * 1024);
+}
+
+TEST(NodePoolTest, ContainersOverThePoolKeepTheirContents) {
+  const std::size_t inUse = node_pool::BlocksInUse();
+  {
+    typedef std::map<int, double, std::less<int>, PoolAllocator<std::pair<const int, double> > > Map;
+    Map map;
+    for (int i = 0; i < 5000; ++i) map[(i * 7919) % 5000] = i;
+    for (int i = 0; i < 5000; i += 2) map.erase(i);
+    ASSERT_EQ(map.size(), 2500u);
+    int expected = 1;
+    for (const Map::value_type& entry : map) {
+      EXPECT_EQ(entry.first, expected);
+      expected += 2;
+    }
+    std::list<int, PoolAllocator<int> > a = {1, 2, 3}, b = {4, 5};
+    a.splice(a.end(), b);
+    EXPECT_EQ(a, (std::list<int, PoolAllocator<int> >{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(b.empty());
+    // Larger than any block: from the heap, not counted.
+    struct Big {
+      char bytes[node_pool::kLargestBlock + 1];
+    };
+    PoolAllocator<Big> big;
+    Big* p = big.allocate(1);
+    EXPECT_EQ(node_pool::BlocksInUse(), inUse + 2500 + 5);
+    big.deallocate(p, 1);
+  }
+  EXPECT_EQ(node_pool::BlocksInUse(), inUse);
+}
+
+TEST(NodePoolTest, ThreadsNeverShareABlock) {
+  const int kBlocks = 20000;
+  auto work = [&](std::uintptr_t mark, bool& clean) {
+    std::vector<std::uintptr_t*> mine;
+    for (int round = 0; round < 5; ++round) {
+      for (int i = 0; i < kBlocks; ++i) {
+        std::uintptr_t* block = static_cast<std::uintptr_t*>(node_pool::Allocate(32));
+        block[1] = mark;
+        mine.push_back(block);
+      }
+      for (std::uintptr_t* block : mine) {
+        if (block[1] != mark) clean = false;
+        node_pool::Free(block, 32);
+      }
+      mine.clear();
+    }
+  };
+  bool firstClean = true, secondClean = true;
+  std::thread first(work, 1, std::ref(firstClean));
+  std::thread second(work, 2, std::ref(secondClean));
+  first.join();
+  second.join();
+  EXPECT_TRUE(firstClean);
+  EXPECT_TRUE(secondClean);
+}
+
+}  // namespace
