@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <set>
 
 #include "DebugTrace.h"
 #include "RunData.h"
@@ -47,15 +46,21 @@ double ToleranceSetting() {
 
 int CDivData::AverageCurveLength(const EntityCopySet& group, double& result) {
   result = 0.0;
-  std::multiset<double> lengths;
+  // Sorted once at the end: the order a multiset would keep, without a node per curve.
+  std::vector<double> lengths;
+  lengths.reserve(group.size());
   for (const EntityCopy* member : group) {
     ThrowIfCancelled();
     const AcDbEntity* entity = member != nullptr ? member->entity : nullptr;
     if (entity == nullptr || !entity->isKindOf(AcDbEntity::desc())) continue;
     double length = 0.0;
     if (const AcDbCurve* curve = AcDbCurve::cast(entity)) length = CurveLength(curve);
-    lengths.insert(length);
+    lengths.push_back(length);
   }
+  // A length that is not a number goes last rather than breaking the sort.
+  std::sort(lengths.begin(), lengths.end(), [](double a, double b) {
+    return a < b || (std::isnan(b) && !std::isnan(a));
+  });
   // A group without lengths keeps 0: there is nothing to average.
   if (lengths.empty()) return STATUS_DONE;
 
@@ -68,7 +73,7 @@ int CDivData::AverageCurveLength(const EntityCopySet& group, double& result) {
   // The shortest and the longest third have no say: stray slivers and long frame lines
   // would otherwise set the tolerance of the whole group.
   const int k = static_cast<int>(lengths.size() / 3);
-  std::multiset<double>::const_iterator it = lengths.begin();
+  std::vector<double>::const_iterator it = lengths.begin();
   for (int i = 0; i < k; ++i) ++it;
   for (int i = 0; i < k; ++i, ++it) sum += *it;
   result = sum / static_cast<double>(k);
@@ -143,6 +148,7 @@ int CDivData::SampleCurve(const AcRxObject* object, int n, SampleList& samples, 
         radius = length * 0.5 * SAMPLE_RADIUS_FACTOR;
       }
     } else if (n >= 3) {
+      samples.reserve(static_cast<size_t>(n));
       const double dp = (endParam - startParam) / static_cast<double>(n - 1);
       double firstInterval = 0.0;
       curve->getDistAtParam(startParam + dp, firstInterval);

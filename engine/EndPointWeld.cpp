@@ -54,8 +54,9 @@ void ReplaceByLine(PieceList::iterator entry, const AcGePoint3d& from, const AcG
 }  // namespace
 
 int CDivData::SnapEndPoints(PieceList& pieceList) {
-  // Freed on every way out, a thrown exception included.
-  std::vector<std::unique_ptr<EndRecord> > records;
+  // One block for all records, freed on every way out, a thrown exception included. It is
+  // reserved in full before the first record, so no record moves and every tag stays valid.
+  std::vector<EndRecord> records;
   WeldPointVector weldPoints;
   records.reserve(pieceList.size() * 2);
   weldPoints.reserve(pieceList.size() * 2);
@@ -64,10 +65,10 @@ int CDivData::SnapEndPoints(PieceList& pieceList) {
     AcGePoint3d start = AcGePoint3d::kOrigin;
     AcGePoint3d end = AcGePoint3d::kOrigin;
     if (*it != nullptr && (*it)->isKindOf(AcDbCurve::desc())) GetCurveEnds(*it, start, end);
-    records.emplace_back(new EndRecord{0, it});
-    weldPoints.push_back(AcGePoint3d(start.x, start.y, EndRecordTag(records.back().get())));
-    records.emplace_back(new EndRecord{1, it});
-    weldPoints.push_back(AcGePoint3d(end.x, end.y, EndRecordTag(records.back().get())));
+    records.push_back(EndRecord{0, it});
+    weldPoints.push_back(AcGePoint3d(start.x, start.y, EndRecordTag(&records.back())));
+    records.push_back(EndRecord{1, it});
+    weldPoints.push_back(AcGePoint3d(end.x, end.y, EndRecordTag(&records.back())));
   }
   // A grid is never built over no points.
   if (weldPoints.empty()) return STATUS_DONE;

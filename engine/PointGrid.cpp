@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 #include <boost/format.hpp>
 
@@ -211,9 +212,14 @@ size_t CPointGrid::QueryCell(size_t cell, size_t queryIndex, double radius,
     const AcGePoint3d& qp = Queries().at(queryIndex);
     const AcGePoint2d query(qp.x, qp.y);
     const size_t end = cellStart[cell + 1];
+    // Checked once for the cell rather than at every entry: the index was built over the
+    // first pointCount points.
+    if (end > pointIndex.size() || pointCount > points->size()) throw std::out_of_range("cell");
+    const AcGePoint3d* const indexed = points->data();
     for (size_t e = cellStart[cell]; e < end; ++e) {
-      const size_t p = pointIndex.at(e);
-      const AcGePoint3d& pt = points->at(p);
+      const size_t p = pointIndex[e];
+      if (p >= pointCount) throw std::out_of_range("point");
+      const AcGePoint3d& pt = indexed[p];
       // Written so that a distance that is not a number is no hit.
       if (AcGePoint2d(pt.x, pt.y).distanceTo(query) <= radius) {
         out.push_back(p);
@@ -252,6 +258,17 @@ int CPointGrid::QueryRing(size_t k, size_t centreCell, size_t queryIndex, PointI
     // Cells that cannot hold a hit are skipped; the hits and their order stay the same.
     CellRange box;
     if (!SearchRange(queryIndex, radius, box)) return STATUS_DONE;
+    QueryRingIn(k, centreCell, queryIndex, result, radius, box);
+  } catch (...) {
+    ShowMessage(L"Error #PO06");
+  }
+  return STATUS_DONE;
+}
+
+void CPointGrid::QueryRingIn(size_t k, size_t centreCell, size_t queryIndex,
+                             PointIndexList& result, double radius, const CellRange& box) {
+  try {
+    if (cellsPerSide == 0 || k == 0 || k >= cellsPerSide || centreCell >= cellCount) return;
     // Signed, so that a ring reaching past the grid's lower edges does not wrap around.
     const long long g = static_cast<long long>(cellsPerSide);
     const long long d = static_cast<long long>(k);
@@ -282,7 +299,6 @@ int CPointGrid::QueryRing(size_t k, size_t centreCell, size_t queryIndex, PointI
   } catch (...) {
     ShowMessage(L"Error #PO06");
   }
-  return STATUS_DONE;
 }
 
 size_t CPointGrid::QueryRadius(size_t queryIndex, double radius, PointIndexList& result) {
@@ -311,7 +327,9 @@ size_t CPointGrid::QueryRadius(size_t queryIndex, double radius, PointIndexList&
             std::max(std::max(std::llabs(box.iLo - i0), std::llabs(box.iHi - i0)),
                      std::max(std::llabs(box.jLo - j0), std::llabs(box.jHi - j0)));
         lastRing = std::min(lastRing, static_cast<size_t>(reach));
-        for (size_t k = 1; k <= lastRing; ++k) QueryRing(k, centre, queryIndex, result, radius);
+        for (size_t k = 1; k <= lastRing; ++k) {
+          QueryRingIn(k, centre, queryIndex, result, radius, box);
+        }
       }
     }
     if (result.empty()) {

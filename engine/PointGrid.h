@@ -71,6 +71,9 @@ class CPointGrid {
     long long iLo, iHi, jLo, jHi;
   };
 
+  // QueryRing within a search range already known.
+  void QueryRingIn(size_t k, size_t centreCell, size_t queryIndex, PointIndexList& result,
+                   double radius, const CellRange& box);
   size_t AxisCell(double v, size_t extent) const;
   bool SearchRange(size_t queryIndex, double radius, CellRange& range) const;
   GridPointVector& Queries() const;

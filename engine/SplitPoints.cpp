@@ -60,14 +60,93 @@ struct SplitStageData {
   SplitPieces pieces;
 };
 
-// Adds the points to the set of the copy's curve, making the entry on first need.
-void MergeInto(SplitPointMap& map, const EntityCopy* copy, const SplitPointSet& points) {
+// What the split stage keeps beside its map while it gathers the points of its pairs: the
+// set of each copy already in the map, found by hash rather than through the tree, and a
+// spare pair set, so that a pair with points needs no new one. Only the stage's own map
+// uses it; a map of any other caller goes the plain way.
+struct PairScratch {
+  const SplitPointMap* map = nullptr;
+  std::unordered_map<const EntityCopy*, SplitPointSet*> sets;
+  SplitPointSetPtr spare;
+  // The pair at hand: its two sets once known, which spares the hash for most merges.
+  const EntityCopy* own = nullptr;
+  SplitPointSet* ownSet = nullptr;
+  const EntityCopy* other = nullptr;
+  SplitPointSet* otherSet = nullptr;
+
+  void StartPair(const EntityCopy* ownCopy, const EntityCopy* otherCopy) {
+    if (ownCopy != own) {
+      own = ownCopy;
+      ownSet = nullptr;
+    }
+    other = otherCopy;
+    otherSet = nullptr;
+  }
+  SplitPointSet* Known(const EntityCopy* copy) const {
+    if (copy == own && ownSet != nullptr) return ownSet;
+    if (copy == other && otherSet != nullptr) return otherSet;
+    return nullptr;
+  }
+  void Remember(const EntityCopy* copy, SplitPointSet* set) {
+    if (copy == own) ownSet = set;
+    if (copy == other) otherSet = set;
+  }
+};
+thread_local PairScratch* t_pairScratch = nullptr;
+
+// Makes the stage's scratch current for its life on this thread.
+class PairScratchScope {
+ public:
+  PairScratchScope(PairScratch& scratch, const SplitPointMap* map) : m_previous(t_pairScratch) {
+    scratch.map = map;
+    t_pairScratch = &scratch;
+  }
+  ~PairScratchScope() { t_pairScratch = m_previous; }
+  PairScratchScope(const PairScratchScope&) = delete;
+  PairScratchScope& operator=(const PairScratchScope&) = delete;
+
+ private:
+  PairScratch* m_previous;
+};
+
+// An empty pair set: the stage's spare when no one else holds it.
+SplitPointSetPtr NewPairSet() {
+  PairScratch* scratch = t_pairScratch;
+  if (scratch != nullptr) {
+    if (!scratch->spare) scratch->spare = boost::make_shared<SplitPointSet>();
+    if (scratch->spare.use_count() == 1 && scratch->spare->empty()) return scratch->spare;
+  }
+  return boost::make_shared<SplitPointSet>();
+}
+
+SplitPointSet& EntryOf(SplitPointMap& map, const EntityCopy* copy) {
+  PairScratch* scratch = t_pairScratch != nullptr && t_pairScratch->map == &map ? t_pairScratch
+                                                                                : nullptr;
+  if (scratch != nullptr) {
+    if (SplitPointSet* set = scratch->Known(copy)) return *set;
+    const std::unordered_map<const EntityCopy*, SplitPointSet*>::const_iterator known =
+        scratch->sets.find(copy);
+    if (known != scratch->sets.end()) {
+      scratch->Remember(copy, known->second);
+      return *known->second;
+    }
+  }
   SplitPointMap::iterator entry = map.find(copy);
   if (entry == map.end()) {
     entry = map.insert(SplitPointMap::value_type(copy, boost::make_shared<SplitPointSet>())).first;
   }
+  if (scratch != nullptr) {
+    scratch->sets.emplace(copy, entry->second.get());
+    scratch->Remember(copy, entry->second.get());
+  }
+  return *entry->second;
+}
+
+// Adds the points to the set of the copy's curve, making the entry on first need.
+void MergeInto(SplitPointMap& map, const EntityCopy* copy, const SplitPointSet& points) {
+  SplitPointSet& entry = EntryOf(map, copy);
   for (SplitPointSet::const_iterator it = points.begin(); it != points.end(); ++it) {
-    entry->second->insert(*it);
+    entry.insert(*it);
   }
 }
 
@@ -127,12 +206,14 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
     data.queryPoints.reset(new SampleVector());
     data.hitLists.reset(new PointIndexLists());
 
+    // Hits are gathered in one reused list; each record keeps a list of just its size.
+    NeighbourList found;
     for (CQvrEntityContainer* record : *data.records) {
       CollectQueryPoints(record, *data.queryPoints);
       data.grid->queryPoints = data.queryPoints.get();
       data.grid->ToLocal(*data.queryPoints);
       data.grid->queryCount = data.queryPoints->size();
-      std::unique_ptr<NeighbourList> neighbours(new NeighbourList());
+      found.clear();
       const OwnerVector& owners = *data.owners;
       data.grid->QueryEach(record->searchRadius, [&](const PointIndexList& hits) {
         // A curve's samples lie side by side: each run of them is taken once.
@@ -140,12 +221,13 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
         for (size_t index : hits) {
           if (index >= owners.size() || owners[index] == last) continue;
           last = owners[index];
-          if (last != record->copy) neighbours->push_back(last);
+          if (last != record->copy) found.push_back(last);
         }
       });
       // Sorted and made unique as a set of them would hold them, without a node for each.
-      std::sort(neighbours->begin(), neighbours->end(), EntityCopyByEntityLess());
-      neighbours->erase(std::unique(neighbours->begin(), neighbours->end()), neighbours->end());
+      std::sort(found.begin(), found.end(), EntityCopyByEntityLess());
+      found.erase(std::unique(found.begin(), found.end()), found.end());
+      std::unique_ptr<NeighbourList> neighbours(new NeighbourList(found.begin(), found.end()));
       delete record->neighbours;
       record->neighbours = neighbours.release();
       if (record->samples != nullptr) SampleList().swap(*record->samples);
@@ -163,6 +245,9 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
     }
 
     data.map.reset(new SplitPointMap());
+    PairScratch scratch;
+    scratch.sets.reserve(data.records->size());
+    PairScratchScope scratchScope(scratch, data.map.get());
     for (CQvrEntityContainer* record : *data.records) {
       CurveEnds ends = {AcGePoint3d::kOrigin, AcGePoint3d::kOrigin};
       GetCurveEnds(AcDbCurve::cast(EntityOf(record->copy)), ends[0], ends[1]);
@@ -172,6 +257,7 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
           const std::unordered_map<const EntityCopy*, GrownBox>::const_iterator other =
               boxes.find(neighbour);
           if (other != boxes.end() && !own.Meets(other->second)) continue;
+          scratch.StartPair(record->copy, neighbour);
           SplitPointSetPtr pairSet;
           // An end outside the other curve's grown box lies farther than FuzzParam from it.
           if (other == boxes.end() || other->second.Holds(ends[0]) || other->second.Holds(ends[1])) {
@@ -214,7 +300,7 @@ int CDivData::AddEndPointSplits(const CurveEnds& ends, const EntityCopy* neighbo
     for (const AcGePoint3d& end : ends) {
       if (curve->getClosestPointTo(end, projection, false) != Acad::eOk) continue;
       if (end.distanceTo(projection) <= FuzzParam) {
-        if (!pairSet) pairSet = boost::make_shared<SplitPointSet>();
+        if (!pairSet) pairSet = NewPairSet();
         pairSet->insert(projection);
       }
     }
@@ -233,7 +319,7 @@ int CDivData::AddIntersectionSplits(const EntityCopy* own, const EntityCopy* nei
     AcGePoint3dArray points;
     ownEntity->intersectWith(otherEntity, AcDb::kOnBothOperands, points, 0, 0);
     if (points.isEmpty()) return STATUS_DONE;
-    pairSet = boost::make_shared<SplitPointSet>();
+    pairSet = NewPairSet();
     for (int i = 0; i < points.length(); ++i) pairSet->insert(points[i]);
   } catch (...) {
     ShowMessage(L"Error 17.004");
