@@ -122,22 +122,26 @@ Acad::ErrorStatus AcDbArc::getEndParam(double& param) const {
 
 Acad::ErrorStatus AcDbArc::getStartPoint(AcGePoint3d& point) const {
   if (m_radius <= 0.0) return Acad::eDegenerateGeometry;
-  point = Piece::arc(m_center, m_normal, m_radius, m_startAngle, sweepOf(m_startAngle, m_endAngle)).start;
+  point = Piece::arcEndPoint(m_center, m_normal, m_radius, m_startAngle, sweepOf(m_startAngle, m_endAngle), false);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::getEndPoint(AcGePoint3d& point) const {
   if (m_radius <= 0.0) return Acad::eDegenerateGeometry;
-  point = Piece::arc(m_center, m_normal, m_radius, m_startAngle, sweepOf(m_startAngle, m_endAngle)).end;
+  point = Piece::arcEndPoint(m_center, m_normal, m_radius, m_startAngle, sweepOf(m_startAngle, m_endAngle), true);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbArc::getPointAtParam(double param, AcGePoint3d& point) const {
   if (m_radius <= 0.0) return Acad::eDegenerateGeometry;
   double sweep = sweepOf(m_startAngle, m_endAngle);
-  Piece p = Piece::arc(m_center, m_normal, m_radius, m_startAngle, sweep);
-  if (!inArcRange(param, m_startAngle, sweep, onCurveTol(p) / m_radius)) return Acad::eInvalidInput;
-  point = p.pointAt((param - m_startAngle) / sweep);
+  // The tolerance depends on the centre and radius only: no piece is made for it.
+  Piece frame;
+  frame.kind = Piece::Kind::kArc;
+  frame.center = m_center;
+  frame.radius = m_radius;
+  if (!inArcRange(param, m_startAngle, sweep, onCurveTol(frame) / m_radius)) return Acad::eInvalidInput;
+  point = Piece::arcPointAt(m_center, m_normal, m_radius, m_startAngle, sweep, (param - m_startAngle) / sweep);
   return Acad::eOk;
 }
 

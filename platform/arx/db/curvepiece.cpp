@@ -27,6 +27,32 @@ Piece Piece::arc(const AcGePoint3d& center, const AcGeVector3d& normal, double r
   return arcInFrame(center, x, y, normal.normal(), radius, startAngle, sweep);
 }
 
+AcGePoint3d Piece::arcEndPoint(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
+                               double startAngle, double sweep, bool end) {
+  Piece p;
+  p.kind = Kind::kArc;
+  acgeArbitraryAxis(normal, p.xAxis, p.yAxis);
+  p.center = center;
+  p.radius = radius;
+  p.startAngle = startAngle;
+  p.sweep = std::max(-kTwoPi, std::min(kTwoPi, sweep));
+  if (!end || p.isFullCircle()) return p.pointAtAngle(startAngle);
+  return p.pointAtAngle(startAngle + p.sweep);
+}
+
+AcGePoint3d Piece::arcPointAt(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
+                              double startAngle, double sweep, double f) {
+  if (f == 0.0) return arcEndPoint(center, normal, radius, startAngle, sweep, false);
+  if (f == 1.0) return arcEndPoint(center, normal, radius, startAngle, sweep, true);
+  Piece p;
+  p.kind = Kind::kArc;
+  acgeArbitraryAxis(normal, p.xAxis, p.yAxis);
+  p.center = center;
+  p.radius = radius;
+  p.sweep = std::max(-kTwoPi, std::min(kTwoPi, sweep));
+  return p.pointAtAngle(startAngle + p.sweep * f);
+}
+
 Piece Piece::arcInFrame(const AcGePoint3d& center, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis,
                         const AcGeVector3d& normal, double radius, double startAngle, double sweep) {
   Piece p;

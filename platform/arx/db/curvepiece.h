@@ -26,6 +26,14 @@ struct Piece {
   // The frame from the arbitrary-axis algorithm on the (unit) normal.
   static Piece arc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
                    double sweep);
+  // The start point (end false) or the end point of the arc above, computed as it
+  // computes them, without the rest of the piece.
+  static AcGePoint3d arcEndPoint(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
+                                 double startAngle, double sweep, bool end);
+  // arc(center, normal, radius, startAngle, sweep).pointAt(f), computed as it computes
+  // it, without the ends it does not need.
+  static AcGePoint3d arcPointAt(const AcGePoint3d& center, const AcGeVector3d& normal, double radius,
+                                double startAngle, double sweep, double f);
   static Piece arcInFrame(const AcGePoint3d& center, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis,
                           const AcGeVector3d& normal, double radius, double startAngle, double sweep);
 
