@@ -316,7 +316,9 @@ int CDivData::AddIntersectionSplits(const EntityCopy* own, const EntityCopy* nei
     const AcDbEntity* ownEntity = AcDbEntity::cast(EntityOf(own));
     const AcDbEntity* otherEntity = AcDbEntity::cast(EntityOf(neighbour));
     if (ownEntity == nullptr || otherEntity == nullptr) return STATUS_DONE;
-    AcGePoint3dArray points;
+    // One array for all pairs of the thread: its block is kept rather than made per pair.
+    static thread_local AcGePoint3dArray points;
+    points.removeAll();
     ownEntity->intersectWith(otherEntity, AcDb::kOnBothOperands, points, 0, 0);
     if (points.isEmpty()) return STATUS_DONE;
     pairSet = NewPairSet();
