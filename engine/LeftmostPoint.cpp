@@ -49,6 +49,9 @@ int CDivData::CutAtLeftmostPoint(PieceList& pieceList, NodeGraph* graph) {
   if (graph == nullptr || graph->empty()) return STATUS_DONE;
   const double e = FuzzParam * 0.01;
   const double leftmostNodeX = graph->begin()->first.x;
+  // Only a point left of this can come before every node. An arc whose leftmost point lies
+  // right of it cannot be the one cut, nor stand in the way of the one that is.
+  const double reach = leftmostNodeX - (e > 0.0 ? e : 0.0);
 
   AcDbArc* best = nullptr;
   AcGePoint3d bestPoint;
@@ -59,7 +62,8 @@ int CDivData::CutAtLeftmostPoint(PieceList& pieceList, NodeGraph* graph) {
       if (entry->second != 1) continue;
       AcDbArc* arc = AcDbArc::cast(entry->first);
       AcGePoint3d point;
-      if (arc == nullptr || !ArcLeftmostPoint(arc, point)) continue;
+      if (arc == nullptr || !(arc->center().x - arc->radius() < reach)) continue;
+      if (!ArcLeftmostPoint(arc, point)) continue;
       if (best == nullptr || point.x < bestPoint.x ||
           (point.x == bestPoint.x && point.y < bestPoint.y)) {
         best = arc;
@@ -69,7 +73,7 @@ int CDivData::CutAtLeftmostPoint(PieceList& pieceList, NodeGraph* graph) {
     ThrowIfCancelled();
   }
   // The new node must come first in the graph's order.
-  if (best == nullptr || !(bestPoint.x < leftmostNodeX - (e > 0.0 ? e : 0.0))) return STATUS_DONE;
+  if (best == nullptr || !(bestPoint.x < reach)) return STATUS_DONE;
 
   PieceList::iterator listed = pieceList.begin();
   while (listed != pieceList.end() && *listed != best) ++listed;
