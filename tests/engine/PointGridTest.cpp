@@ -472,6 +472,44 @@ TEST_P(LargeQueryAll, AnswersEveryQueryExactly) {
   EXPECT_TRUE(guard.Texts().empty());
 }
 
+// The split stage asks QueryEach pass after pass, each with other query points, over one
+// grid: every pass answers as QueryAll does, list for list and in the same order.
+TEST_P(LargeQueryAll, QueryEachPassesAnswerAsQueryAll) {
+  GridPointVector pts = GetParam().make();
+  GridPointVector reference = pts;
+  CPointGrid grid(pts);
+  CPointGrid plain(reference);
+  const double radius = 0.925 * 0.5;
+  size_t passes = 0, mismatches = 0;
+  for (size_t first = 0; first < pts.size(); first += 9973) {
+    GridPointVector queries, plainQueries;
+    for (size_t i = first; i < std::min(pts.size(), first + 400); i += 7) {
+      queries.push_back(reference[i]);
+    }
+    grid.ToWorld(queries);
+    plainQueries = queries;
+    grid.ToLocal(queries);
+    plain.ToLocal(plainQueries);
+    grid.queryPoints = &queries;
+    grid.queryCount = queries.size();
+    plain.queryPoints = &plainQueries;
+    plain.queryCount = plainQueries.size();
+    PointIndexLists expected;
+    plain.QueryAll(expected, radius);
+    PointIndexLists::const_iterator next = expected.begin();
+    grid.QueryEach(radius, [&](const PointIndexList& hits) {
+      if (next == expected.end() || hits != **next) ++mismatches;
+      if (next != expected.end()) ++next;
+    });
+    EXPECT_EQ(next, expected.end());
+    for (PointIndexList* hits : expected) delete hits;
+    ++passes;
+  }
+  EXPECT_GT(passes, 5u);
+  EXPECT_EQ(mismatches, 0u);
+  EXPECT_TRUE(guard.Texts().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, LargeQueryAll,
                          testing::Values(LargeCase{"Segments", &SegmentSamples},
                                          LargeCase{"FlatRun", &FlatSamples}),
