@@ -1,10 +1,10 @@
 // Degenerate and duplicate curves of a plane group.
-#include "NodePool.h"
 #include "CurveCleanup.h"
 
 #include <set>
 
 #include "DebugTrace.h"
+#include "NodePool.h"
 #include "RunData.h"
 #include "dbcurve.h"
 

@@ -2,10 +2,10 @@
 // The last cleaning of a plane group: curves whose ends lie within FuzzParam of each other
 // and curves that lie on top of another one leave PieceList. The steps are the run data's
 // DropDegenerate and RemoveDuplicateCurves.
-#include "NodePool.h"
 #include <map>
 
 #include "FuzzyPoint.h"
+#include "NodePool.h"
 #include "PieceList.h"
 
 // A curve's mid point (the point halfway between its start and end parameter) to its

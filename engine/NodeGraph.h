@@ -1,10 +1,10 @@
 #pragma once
 // The node graph of one plane group: fuzzy-distinct curve ends and the curves that meet
 // there.
-#include "NodePool.h"
 #include <map>
 
 #include "FuzzyPoint.h"
+#include "NodePool.h"
 
 class AcDbCurve;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The curves of the current plane group after its split stage.
-#include "NodePool.h"
 #include <list>
+
+#include "NodePool.h"
 
 class AcDbCurve;
 

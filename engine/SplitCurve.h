@@ -1,10 +1,10 @@
 #pragma once
 // The points at which one curve of a plane group is to be cut, and its pieces.
-#include "NodePool.h"
 #include <boost/shared_ptr.hpp>
 #include <set>
 
 #include "FuzzyPoint.h"
+#include "NodePool.h"
 #include "PieceList.h"
 #include "acge.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // The split points of every curve of a plane group, gathered before any curve is cut.
-#include "NodePool.h"
 #include <array>
 #include <map>
 
 #include "EntityCopyTable.h"
+#include "NodePool.h"
 #include "SplitCurve.h"
 
 // By the copy's entity address, the order of EntityCopySet. An entry is made the first
