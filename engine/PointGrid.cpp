@@ -109,16 +109,12 @@ CPointGrid::CPointGrid(GridPointVector& userPoints)
 
 CPointGrid::~CPointGrid() {}
 
-void CPointGrid::DropCellPoints() const { std::vector<AcGePoint2d>().swap(m_cellPoints); }
-
 int CPointGrid::ToLocal(GridPointVector& vec) const {
-  if (&vec == points) DropCellPoints();
   if (!vec.empty()) Apply(LocalFrame(origin), vec);
   return STATUS_DONE;
 }
 
 int CPointGrid::ToWorld(GridPointVector& vec) const {
-  if (&vec == points) DropCellPoints();
   if (!vec.empty()) Apply(WorldFrame(origin), vec);
   return STATUS_DONE;
 }
@@ -143,7 +139,6 @@ size_t CPointGrid::CellOf(double x, double y) const {
 }
 
 int CPointGrid::BuildIndex() {
-  DropCellPoints();
   if (pointCount == 0) return STATUS_FAILED;
   try {
     cellStart.clear();
@@ -220,15 +215,6 @@ size_t CPointGrid::QueryCell(size_t cell, size_t queryIndex, double radius,
     // Checked once for the cell rather than at every entry: the index was built over the
     // first pointCount points.
     if (end > pointIndex.size() || pointCount > points->size()) throw std::out_of_range("cell");
-    if (m_cellPoints.size() == pointIndex.size()) {
-      for (size_t e = cellStart[cell]; e < end; ++e) {
-        if (m_cellPoints[e].distanceTo(query) <= radius) {
-          out.push_back(pointIndex[e]);
-          ++hits;
-        }
-      }
-      return hits;
-    }
     const AcGePoint3d* const indexed = points->data();
     for (size_t e = cellStart[cell]; e < end; ++e) {
       const size_t p = pointIndex[e];
@@ -379,18 +365,6 @@ int CPointGrid::QueryAll(PointIndexLists& out, double radius) {
 int CPointGrid::QueryEach(double radius, const std::function<void(const PointIndexList&)>& visit) {
   PointIndexList hits;
   const size_t count = QueryLimit();
-  if (count > 0 && m_cellPoints.size() != pointIndex.size() && pointCount <= points->size()) {
-    try {
-      m_cellPoints.reserve(pointIndex.size());
-      for (size_t p : pointIndex) {
-        const AcGePoint3d& pt = points->at(p);
-        m_cellPoints.push_back(AcGePoint2d(pt.x, pt.y));
-      }
-    } catch (...) {
-      // Without the copy the queries read the user's vector, as they always may.
-      DropCellPoints();
-    }
-  }
   for (size_t q = 0; q < count; ++q) {
     try {
       QueryRadius(q, radius, hits);
@@ -404,7 +378,6 @@ int CPointGrid::QueryEach(double radius, const std::function<void(const PointInd
 }
 
 int CPointGrid::WeldAll(double radius) {
-  DropCellPoints();
   OutputDebugStringW((boost::wformat(L"\nNumberOfQueryPoints: %d") % queryCount).str().c_str());
   try {
     const size_t count = QueryLimit();
@@ -441,7 +414,6 @@ int CPointGrid::WeldAll(double radius) {
 }
 
 int CPointGrid::MoveIndexEntry(size_t p, size_t t) {
-  DropCellPoints();
   try {
     const AcGePoint3d& moved = points->at(p);
     const AcGePoint3d& target = points->at(t);

@@ -87,9 +87,4 @@ class CPointGrid {
   size_t lastRow;
   // QueryRing's hits of one cell, kept between calls for its capacity.
   PointIndexList m_cellHits;
-  // x and y of the indexed points in the order of pointIndex, made by the first QueryEach:
-  // the scan of a cell then reads one run of memory instead of points scattered over the
-  // user's vector. Dropped by whatever moves points or entries; a weld grid never has it.
-  mutable std::vector<AcGePoint2d> m_cellPoints;
-  void DropCellPoints() const;
 };
