@@ -276,7 +276,12 @@ void CPointGrid::QueryRingIn(size_t k, size_t centreCell, size_t queryIndex,
     const long long j0 = static_cast<long long>(centreCell % cellsPerSide);
     PointIndexList& cellHits = m_cellHits;
     auto visit = [&](long long i, long long j) {
-      QueryCell(static_cast<size_t>(g * i + j), queryIndex, radius, cellHits);
+      const size_t cell = static_cast<size_t>(g * i + j);
+      // Most cells of a ring hold nothing: they are passed over without a call.
+      if (cell < cellCount && cell + 1 < cellStart.size() && cellStart[cell] == cellStart[cell + 1]) {
+        return;
+      }
+      QueryCell(cell, queryIndex, radius, cellHits);
       result.insert(result.end(), cellHits.begin(), cellHits.end());
     };
 
