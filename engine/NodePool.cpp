@@ -58,6 +58,20 @@ class SizeClass {
     if (--m_inUse == 0) ReleaseChunks();
   }
 
+  // At unload: a size with no block in use gives back its last chunk too.
+  void ReleaseIfIdle() {
+    Guard guard(m_lock);
+    if (m_inUse != 0) return;
+    while (m_chunk != nullptr) {
+      Chunk* next = m_chunk->next;
+      ::operator delete(m_chunk);
+      m_chunk = next;
+    }
+    m_chunks = 0;
+    m_free = nullptr;
+    m_next = m_end = nullptr;
+  }
+
   std::size_t InUse() {
     Guard guard(m_lock);
     return m_inUse;
@@ -122,6 +136,14 @@ SizeClass* Classes() {
 }
 
 std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
+
+// When the module unloads, the chunks nobody uses any more go back with it; a size that
+// still has blocks out keeps its chunks, and a block asked for later still gets one.
+struct IdleChunkRelease {
+  ~IdleChunkRelease() {
+    for (std::size_t i = 0; i < kClassCount; ++i) Classes()[i].ReleaseIfIdle();
+  }
+} g_idleChunkRelease;
 
 }  // namespace
 
