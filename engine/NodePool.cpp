@@ -17,13 +17,13 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// A chunk starts with the link to the one before; its blocks follow one granule in, which
+// keeps them as aligned as the heap's own blocks.
 struct Chunk {
   Chunk* next;
-  // Keeps the blocks after the header on the granule.
-  alignas(kGranule) unsigned char blocks[1];
 };
 
-const std::size_t kChunkHeader = offsetof(Chunk, blocks);
+unsigned char* BlocksOf(Chunk* chunk) { return reinterpret_cast<unsigned char*>(chunk) + kGranule; }
 
 // One block size. The worker allocates and frees almost alone, so a spin lock costs
 // next to nothing.
@@ -100,7 +100,7 @@ class SizeClass {
     chunk->next = m_chunk;
     m_chunk = chunk;
     ++m_chunks;
-    m_next = chunk->blocks;
+    m_next = BlocksOf(chunk);
     m_end = reinterpret_cast<unsigned char*>(chunk) + kChunkBytes;
   }
 
@@ -117,7 +117,7 @@ class SizeClass {
     }
     m_chunk->next = nullptr;
     m_free = nullptr;
-    m_next = m_chunk->blocks;
+    m_next = BlocksOf(m_chunk);
   }
 
   std::atomic_flag m_lock = ATOMIC_FLAG_INIT;
