@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -150,15 +151,23 @@ int CPointGrid::BuildIndex() {
     firstColumn = firstRow = 0;
     lastColumn = lastRow = cellsPerSide - 1;
 
+    // A counting sort with cellStart as its counters, so that no second table of the
+    // grid's size is needed: first each cell's count one place up, then their sums, then
+    // each point filed at its cell's cursor, which leaves every start one cell up.
     cellStart.assign(cellCount + 1, 0);
-    std::vector<size_t> counts(cellCount, 0);
+    // Each point's cell, worked out once for both passes: it takes two divisions.
+    std::vector<std::uint32_t> cellOfPoint;
+    const bool cellsKept = cellCount <= std::numeric_limits<std::uint32_t>::max();
+    if (cellsKept) cellOfPoint.resize(pointCount);
     size_t loColumn = cellsPerSide - 1, hiColumn = 0, loRow = cellsPerSide - 1, hiRow = 0;
     for (size_t p = 0; p < pointCount; ++p) {
       const AcGePoint3d& pt = points->at(p);
-      const size_t k = CellOf(pt.x, pt.y);
+      // As CellOf, with the column and row at hand.
+      const size_t i = AxisCell(pt.x, extentX), j = AxisCell(pt.y, extentY);
+      const size_t k = cellsPerSide * i + j;
+      if (cellsKept) cellOfPoint[p] = static_cast<std::uint32_t>(k);
       if (k >= cellCount) ShowMessage(L"BIG!");
-      counts.at(k) += 1;
-      const size_t i = k / cellsPerSide, j = k % cellsPerSide;
+      cellStart.at(k + 1) += 1;
       loColumn = std::min(loColumn, i);
       hiColumn = std::max(hiColumn, i);
       loRow = std::min(loRow, j);
@@ -169,17 +178,18 @@ int CPointGrid::BuildIndex() {
     firstRow = loRow;
     lastRow = hiRow;
 
-    for (size_t k = 0; k < cellCount; ++k) cellStart[k + 1] = cellStart[k] + counts[k];
+    for (size_t k = 0; k < cellCount; ++k) cellStart[k + 1] += cellStart[k];
     if (cellStart[cellCount] != pointCount) ShowMessage(L"Error #PO1");
 
-    std::fill(counts.begin(), counts.end(), 0);
     pointIndex.assign(pointCount, 0);
     for (size_t p = 0; p < pointCount; ++p) {
       const AcGePoint3d& pt = points->at(p);
-      const size_t k = CellOf(pt.x, pt.y);
-      pointIndex.at(cellStart.at(k) + counts.at(k)) = p;
-      counts[k] += 1;
+      const size_t k = cellsKept ? cellOfPoint[p] : CellOf(pt.x, pt.y);
+      pointIndex.at(cellStart.at(k)) = p;
+      cellStart[k] += 1;
     }
+    for (size_t k = cellCount; k > 0; --k) cellStart[k] = cellStart[k - 1];
+    cellStart[0] = 0;
   } catch (...) {
     ShowMessage(L"Error #PO03");
   }
