@@ -73,6 +73,8 @@ struct PairScratch {
   SplitPointSet* ownSet = nullptr;
   const EntityCopy* other = nullptr;
   SplitPointSet* otherSet = nullptr;
+  // One intersection array for all pairs: its block is kept rather than made per pair.
+  AcGePoint3dArray points;
 
   void StartPair(const EntityCopy* ownCopy, const EntityCopy* otherCopy) {
     if (ownCopy != own) {
@@ -92,16 +94,19 @@ struct PairScratch {
     if (copy == other) otherSet = set;
   }
 };
-thread_local PairScratch* t_pairScratch = nullptr;
+// Not thread_local: on this platform every access to one is a pthread key lookup, which
+// costs more than a pair's merge. The engine runs on its one worker thread, as FuzzParam
+// assumes.
+PairScratch* s_pairScratch = nullptr;
 
 // Makes the stage's scratch current for its life on this thread.
 class PairScratchScope {
  public:
-  PairScratchScope(PairScratch& scratch, const SplitPointMap* map) : m_previous(t_pairScratch) {
+  PairScratchScope(PairScratch& scratch, const SplitPointMap* map) : m_previous(s_pairScratch) {
     scratch.map = map;
-    t_pairScratch = &scratch;
+    s_pairScratch = &scratch;
   }
-  ~PairScratchScope() { t_pairScratch = m_previous; }
+  ~PairScratchScope() { s_pairScratch = m_previous; }
   PairScratchScope(const PairScratchScope&) = delete;
   PairScratchScope& operator=(const PairScratchScope&) = delete;
 
@@ -109,18 +114,22 @@ class PairScratchScope {
   PairScratch* m_previous;
 };
 
+SplitPointSetPtr PooledPairSet() {
+  return boost::make_shared<SplitPointSet>(Point3dComp(), PoolOrHeapAllocator<AcGePoint3d>(true));
+}
+
 // An empty pair set: the stage's spare when no one else holds it.
 SplitPointSetPtr NewPairSet() {
-  PairScratch* scratch = t_pairScratch;
+  PairScratch* scratch = s_pairScratch;
   if (scratch != nullptr) {
-    if (!scratch->spare) scratch->spare = boost::make_shared<SplitPointSet>();
+    if (!scratch->spare) scratch->spare = PooledPairSet();
     if (scratch->spare.use_count() == 1 && scratch->spare->empty()) return scratch->spare;
   }
-  return boost::make_shared<SplitPointSet>();
+  return PooledPairSet();
 }
 
 SplitPointSet& EntryOf(SplitPointMap& map, const EntityCopy* copy) {
-  PairScratch* scratch = t_pairScratch != nullptr && t_pairScratch->map == &map ? t_pairScratch
+  PairScratch* scratch = s_pairScratch != nullptr && s_pairScratch->map == &map ? s_pairScratch
                                                                                 : nullptr;
   if (scratch != nullptr) {
     if (SplitPointSet* set = scratch->Known(copy)) return *set;
@@ -316,8 +325,8 @@ int CDivData::AddIntersectionSplits(const EntityCopy* own, const EntityCopy* nei
     const AcDbEntity* ownEntity = AcDbEntity::cast(EntityOf(own));
     const AcDbEntity* otherEntity = AcDbEntity::cast(EntityOf(neighbour));
     if (ownEntity == nullptr || otherEntity == nullptr) return STATUS_DONE;
-    // One array for all pairs of the thread: its block is kept rather than made per pair.
-    static thread_local AcGePoint3dArray points;
+    AcGePoint3dArray ownArray;
+    AcGePoint3dArray& points = s_pairScratch != nullptr ? s_pairScratch->points : ownArray;
     points.removeAll();
     ownEntity->intersectWith(otherEntity, AcDb::kOnBothOperands, points, 0, 0);
     if (points.isEmpty()) return STATUS_DONE;

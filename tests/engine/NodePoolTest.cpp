@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -61,6 +62,28 @@ TEST(NodePoolTest, ContainersOverThePoolKeepTheirContents) {
     Big* p = big.allocate(1);
     EXPECT_EQ(node_pool::BlocksInUse(), inUse + 2500 + 5);
     big.deallocate(p, 1);
+  }
+  EXPECT_EQ(node_pool::BlocksInUse(), inUse);
+}
+
+TEST(NodePoolTest, SetsChooseThePoolOrTheHeapAndCopyAcross) {
+  typedef std::set<int, std::less<int>, PoolOrHeapAllocator<int> > Set;
+  const std::size_t inUse = node_pool::BlocksInUse();
+  {
+    Set fromHeap = {5, 1, 3};
+    EXPECT_EQ(node_pool::BlocksInUse(), inUse);
+    Set fromPool(std::less<int>(), PoolOrHeapAllocator<int>(true));
+    fromPool.insert(fromHeap.begin(), fromHeap.end());
+    fromPool.insert(4);
+    EXPECT_EQ(node_pool::BlocksInUse(), inUse + 4);
+    // Assignment between the two copies elements; each keeps its own nodes.
+    fromHeap = fromPool;
+    EXPECT_EQ(fromHeap, (Set{1, 3, 4, 5}));
+    EXPECT_FALSE(fromHeap.get_allocator().pooled);
+    EXPECT_EQ(node_pool::BlocksInUse(), inUse + 4);
+    fromPool.clear();
+    EXPECT_EQ(node_pool::BlocksInUse(), inUse);
+    EXPECT_EQ(fromHeap.size(), 4u);
   }
   EXPECT_EQ(node_pool::BlocksInUse(), inUse);
 }
