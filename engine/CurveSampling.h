@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EntityCopyTable.h"
+#include "NodePool.h"
 #include "acge.h"
 
 // A curve's sample points in the group's XY frame, in order along the curve.
@@ -23,6 +24,9 @@ class CQvrEntityContainer {
   ~CQvrEntityContainer();
   CQvrEntityContainer(const CQvrEntityContainer&) = delete;
   CQvrEntityContainer& operator=(const CQvrEntityContainer&) = delete;
+  // One record per curve, all freed together at the end of the stage: from the node pool.
+  static void* operator new(std::size_t size) { return node_pool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) { node_pool::Free(block, size); }
 
   const EntityCopy* copy;     // the curve's element of the copy table; not owned
   NeighbourList* neighbours;  // owned; null until the split stage finds them
@@ -31,7 +35,7 @@ class CQvrEntityContainer {
 };
 
 // The records of one plane group, in the group's order; the split stage deletes them.
-typedef std::list<CQvrEntityContainer*> RecordList;
+typedef std::list<CQvrEntityContainer*, PoolAllocator<CQvrEntityContainer*> > RecordList;
 
 // Every sample of a group, and at the same index the curve it belongs to.
 typedef std::vector<AcGePoint3d> SampleVector;

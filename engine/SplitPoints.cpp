@@ -60,13 +60,20 @@ struct SplitStageData {
   SplitPieces pieces;
 };
 
+// Side tables of the stage, one node per curve, all freed together: from the node pool.
+template <class Value>
+using ByCopy = std::unordered_map<const EntityCopy*, Value, std::hash<const EntityCopy*>,
+                                  std::equal_to<const EntityCopy*>,
+                                  PoolAllocator<std::pair<const EntityCopy* const, Value> > >;
+typedef ByCopy<SplitPointSet*> SetsByCopy;
+
 // What the split stage keeps beside its map while it gathers the points of its pairs: the
 // set of each copy already in the map, found by hash rather than through the tree, and a
 // spare pair set, so that a pair with points needs no new one. Only the stage's own map
 // uses it; a map of any other caller goes the plain way.
 struct PairScratch {
   const SplitPointMap* map = nullptr;
-  std::unordered_map<const EntityCopy*, SplitPointSet*> sets;
+  SetsByCopy sets;
   SplitPointSetPtr spare;
   // The pair at hand: its two sets once known, which spares the hash for most merges.
   const EntityCopy* own = nullptr;
@@ -115,7 +122,8 @@ class PairScratchScope {
 };
 
 SplitPointSetPtr PooledPairSet() {
-  return boost::make_shared<SplitPointSet>(Point3dComp(), PoolOrHeapAllocator<AcGePoint3d>(true));
+  return boost::allocate_shared<SplitPointSet>(PoolAllocator<SplitPointSet>(), Point3dComp(),
+                                               PoolOrHeapAllocator<AcGePoint3d>(true));
 }
 
 // An empty pair set: the stage's spare when no one else holds it.
@@ -133,7 +141,7 @@ SplitPointSet& EntryOf(SplitPointMap& map, const EntityCopy* copy) {
                                                                                 : nullptr;
   if (scratch != nullptr) {
     if (SplitPointSet* set = scratch->Known(copy)) return *set;
-    const std::unordered_map<const EntityCopy*, SplitPointSet*>::const_iterator known =
+    const SetsByCopy::const_iterator known =
         scratch->sets.find(copy);
     if (known != scratch->sets.end()) {
       scratch->Remember(copy, known->second);
@@ -142,7 +150,10 @@ SplitPointSet& EntryOf(SplitPointMap& map, const EntityCopy* copy) {
   }
   SplitPointMap::iterator entry = map.find(copy);
   if (entry == map.end()) {
-    entry = map.insert(SplitPointMap::value_type(copy, boost::make_shared<SplitPointSet>())).first;
+    // The set itself from the pool, its nodes from the heap (see SplitPointSet).
+    entry = map.insert(SplitPointMap::value_type(
+                           copy, boost::allocate_shared<SplitPointSet>(PoolAllocator<SplitPointSet>())))
+                .first;
   }
   if (scratch != nullptr) {
     scratch->sets.emplace(copy, entry->second.get());
@@ -172,6 +183,8 @@ struct GrownBox {
     return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
   }
 };
+
+typedef ByCopy<GrownBox> BoxesByCopy;
 
 GrownBox BoxOf(const AcDbEntity* entity, double margin) {
   GrownBox box;
@@ -247,7 +260,7 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
 
     // A pair whose boxes, grown by FuzzParam, do not meet has no end within FuzzParam of
     // the other curve and no common point: neither query can find anything there.
-    std::unordered_map<const EntityCopy*, GrownBox> boxes;
+    BoxesByCopy boxes;
     boxes.reserve(data.records->size());
     for (const CQvrEntityContainer* record : *data.records) {
       boxes[record->copy] = BoxOf(EntityOf(record->copy), FuzzParam);
@@ -263,7 +276,7 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
       if (record->neighbours != nullptr) {
         const GrownBox& own = boxes[record->copy];
         for (const EntityCopy* neighbour : *record->neighbours) {
-          const std::unordered_map<const EntityCopy*, GrownBox>::const_iterator other =
+          const BoxesByCopy::const_iterator other =
               boxes.find(neighbour);
           if (other != boxes.end() && !own.Meets(other->second)) continue;
           scratch.StartPair(record->copy, neighbour);
