@@ -242,6 +242,33 @@ size_t CPointGrid::QueryCell(size_t cell, size_t queryIndex, double radius,
   return hits;
 }
 
+void CPointGrid::AppendCellHits(size_t cell, size_t queryIndex, const AcGePoint2d& query,
+                                double radius, PointIndexList& out) {
+  if (cell < cellCount && cell + 1 < cellStart.size()) {
+    const size_t end = cellStart[cell + 1];
+    if (end <= pointIndex.size() && pointCount <= points->size()) {
+      const size_t mark = out.size();
+      const AcGePoint3d* const indexed = points->data();
+      const size_t* const entries = pointIndex.data();
+      bool sound = true;
+      for (size_t e = cellStart[cell]; e < end; ++e) {
+        const size_t p = entries[e];
+        if (p >= pointCount) {
+          sound = false;
+          break;
+        }
+        const AcGePoint3d& pt = indexed[p];
+        if (AcGePoint2d(pt.x, pt.y).distanceTo(query) <= radius) out.push_back(p);
+      }
+      if (sound) return;
+      out.resize(mark);
+    }
+  }
+  // A cell that does not look sound goes the checked way, which reports it.
+  QueryCell(cell, queryIndex, radius, m_cellHits);
+  out.insert(out.end(), m_cellHits.begin(), m_cellHits.end());
+}
+
 bool CPointGrid::SearchRange(size_t queryIndex, double radius, CellRange& range) const {
   // A negative radius or one that is not a number takes in nothing.
   if (cellsPerSide == 0 || !(radius >= 0.0)) return false;
@@ -284,15 +311,15 @@ void CPointGrid::QueryRingIn(size_t k, size_t centreCell, size_t queryIndex,
     const long long d = static_cast<long long>(k);
     const long long i0 = static_cast<long long>(centreCell / cellsPerSide);
     const long long j0 = static_cast<long long>(centreCell % cellsPerSide);
-    PointIndexList& cellHits = m_cellHits;
+    const AcGePoint3d& qp = Queries().at(queryIndex);
+    const AcGePoint2d query(qp.x, qp.y);
     auto visit = [&](long long i, long long j) {
       const size_t cell = static_cast<size_t>(g * i + j);
       // Most cells of a ring hold nothing: they are passed over without a call.
       if (cell < cellCount && cell + 1 < cellStart.size() && cellStart[cell] == cellStart[cell + 1]) {
         return;
       }
-      QueryCell(cell, queryIndex, radius, cellHits);
-      result.insert(result.end(), cellHits.begin(), cellHits.end());
+      AppendCellHits(cell, queryIndex, query, radius, result);
     };
 
     const long long bottom = j0 - d, top = j0 + d;

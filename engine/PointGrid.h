@@ -74,6 +74,10 @@ class CPointGrid {
   // QueryRing within a search range already known.
   void QueryRingIn(size_t k, size_t centreCell, size_t queryIndex, PointIndexList& result,
                    double radius, const CellRange& box);
+  // QueryCell's hits of one cell appended to out, for a query point already read; the
+  // checks QueryCell makes at every entry are made once per cell.
+  void AppendCellHits(size_t cell, size_t queryIndex, const AcGePoint2d& query, double radius,
+                      PointIndexList& out);
   size_t AxisCell(double v, size_t extent) const;
   bool SearchRange(size_t queryIndex, double radius, CellRange& range) const;
   GridPointVector& Queries() const;

@@ -228,9 +228,27 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
     data.queryPoints.reset(new SampleVector());
     data.hitLists.reset(new PointIndexLists());
 
+    // The records are queried in the order of their first sample's cell, so that queries
+    // in a row meet cells still in the cache. A record's neighbours follow from its own
+    // samples alone: the order changes nothing else.
+    std::vector<std::pair<size_t, CQvrEntityContainer*> > byCell;
+    byCell.reserve(data.records->size());
+    for (CQvrEntityContainer* record : *data.records) {
+      size_t cell = 0;
+      if (record->samples != nullptr && !record->samples->empty()) {
+        const AcGePoint3d& first = record->samples->front();
+        cell = data.grid->CellOf(first.x - data.grid->origin.x, first.y - data.grid->origin.y);
+      }
+      byCell.emplace_back(cell, record);
+    }
+    std::stable_sort(byCell.begin(), byCell.end(),
+                     [](const std::pair<size_t, CQvrEntityContainer*>& a,
+                        const std::pair<size_t, CQvrEntityContainer*>& b) { return a.first < b.first; });
+
     // Hits are gathered in one reused list; each record keeps a list of just its size.
     NeighbourList found;
-    for (CQvrEntityContainer* record : *data.records) {
+    for (const std::pair<size_t, CQvrEntityContainer*>& entry : byCell) {
+      CQvrEntityContainer* record = entry.second;
       CollectQueryPoints(record, *data.queryPoints);
       data.grid->queryPoints = data.queryPoints.get();
       data.grid->ToLocal(*data.queryPoints);
