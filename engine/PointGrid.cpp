@@ -349,7 +349,7 @@ size_t CPointGrid::QueryRadius(size_t queryIndex, double radius, PointIndexList&
     if (cellCount > 0) {
       const AcGePoint3d& qp = Queries().at(queryIndex);
       const size_t centre = CellOf(qp.x, qp.y);
-      QueryCell(centre, queryIndex, radius, result);
+      AppendCellHits(centre, queryIndex, AcGePoint2d(qp.x, qp.y), radius, result);
 
       size_t n = 0;
       if (radius >= cellSize) {
