@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "acge.h"
 #include "ge_test_support.h"
@@ -194,6 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisCase{"NotUnitNormal", AcGeVector3d(0, 0, 5), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0)},
                       nearZCase(), pastZCase()),
     [](const ::testing::TestParamInfo<AxisCase>& info) { return std::string(info.param.name); });
+
+TEST(GeVector3dTest, ArbitraryAxisOfWorldZIsTheGeneralRulesBitForBit) {
+  AcGeVector3d x, y, generalX, generalY;
+  acgeArbitraryAxis(AcGeVector3d(0, 0, 1), x, y);
+  arx_detail::generalArbitraryAxis(AcGeVector3d(0, 0, 1), generalX, generalY);
+  EXPECT_EQ(std::memcmp(&x, &generalX, sizeof x), 0);
+  EXPECT_EQ(std::memcmp(&y, &generalY, sizeof y), 0);
+  // A negative zero is not world Z's exact bits: the general rule answers it.
+  acgeArbitraryAxis(AcGeVector3d(-0.0, 0, 1), x, y);
+  arx_detail::generalArbitraryAxis(AcGeVector3d(-0.0, 0, 1), generalX, generalY);
+  EXPECT_EQ(std::memcmp(&x, &generalX, sizeof x), 0);
+  EXPECT_EQ(std::memcmp(&y, &generalY, sizeof y), 0);
+}
 
 TEST(GeVector3dTest, ArbitraryAxisOfZeroNormalIsZeroNotNaN) {
   AcGeVector3d x(9, 9, 9), y(9, 9, 9);
