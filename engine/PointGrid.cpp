@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -111,7 +112,14 @@ CPointGrid::CPointGrid(GridPointVector& userPoints)
 CPointGrid::~CPointGrid() {}
 
 int CPointGrid::ToLocal(GridPointVector& vec) const {
-  if (!vec.empty()) Apply(LocalFrame(origin), vec);
+  if (vec.empty()) return STATUS_DONE;
+  // Compared bit for bit, as a changed origin must give a new matrix.
+  if (!m_localFrameKnown || std::memcmp(&m_localFrameOrigin, &origin, sizeof origin) != 0) {
+    m_localFrame = LocalFrame(origin);
+    m_localFrameOrigin = origin;
+    m_localFrameKnown = true;
+  }
+  Apply(m_localFrame, vec);
   return STATUS_DONE;
 }
 

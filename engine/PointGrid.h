@@ -91,4 +91,9 @@ class CPointGrid {
   size_t lastRow;
   // QueryRing's hits of one cell, kept between calls for its capacity.
   PointIndexList m_cellHits;
+  // The local frame's matrix and the origin it was made for: ToLocal runs once per query
+  // curve, and the matrix takes an inversion to make.
+  mutable AcGeMatrix2d m_localFrame;
+  mutable AcGePoint2d m_localFrameOrigin;
+  mutable bool m_localFrameKnown = false;
 };
