@@ -75,8 +75,9 @@ class CDivData {
   // group for splitOriginals, their pieces go to the end of pieceList. On a stop it frees
   // its own working data and throws CANCEL_CODE on.
   int SplitCurves(EntityCopySet& group, PieceList& pieceList, EntityCopyList& splitOriginals);
+  // An end left out by its flag is not projected: the caller knows it lies too far.
   int AddEndPointSplits(const CurveEnds& ends, const EntityCopy* neighbour,
-                        SplitPointSetPtr& pairSet);
+                        SplitPointSetPtr& pairSet, bool withStart = true, bool withEnd = true);
   int AddIntersectionSplits(const EntityCopy* own, const EntityCopy* neighbour,
                             SplitPointSetPtr& pairSet);
   int MergeSplitPoints(SplitPointSetPtr& pairSet, const CQvrEntityContainer* record,

@@ -300,9 +300,9 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
           scratch.StartPair(record->copy, neighbour);
           SplitPointSetPtr pairSet;
           // An end outside the other curve's grown box lies farther than FuzzParam from it.
-          if (other == boxes.end() || other->second.Holds(ends[0]) || other->second.Holds(ends[1])) {
-            AddEndPointSplits(ends, neighbour, pairSet);
-          }
+          const bool startNear = other == boxes.end() || other->second.Holds(ends[0]);
+          const bool endNear = other == boxes.end() || other->second.Holds(ends[1]);
+          if (startNear || endNear) AddEndPointSplits(ends, neighbour, pairSet, startNear, endNear);
           if (pairSet) MergeSplitPoints(pairSet, record, neighbour, *data.map);
           AddIntersectionSplits(record->copy, neighbour, pairSet);
           if (pairSet) MergeSplitPoints(pairSet, record, neighbour, *data.map);
@@ -332,12 +332,14 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
 }
 
 int CDivData::AddEndPointSplits(const CurveEnds& ends, const EntityCopy* neighbour,
-                                SplitPointSetPtr& pairSet) {
+                                SplitPointSetPtr& pairSet, bool withStart, bool withEnd) {
   try {
     const AcDbCurve* curve = AcDbCurve::cast(EntityOf(neighbour));
     if (curve == nullptr) return STATUS_DONE;
     AcGePoint3d projection = AcGePoint3d::kOrigin;
-    for (const AcGePoint3d& end : ends) {
+    for (size_t i = 0; i < ends.size(); ++i) {
+      if (!(i == 0 ? withStart : withEnd)) continue;
+      const AcGePoint3d& end = ends[i];
       if (curve->getClosestPointTo(end, projection, false) != Acad::eOk) continue;
       if (end.distanceTo(projection) <= FuzzParam) {
         if (!pairSet) pairSet = NewPairSet();

@@ -555,6 +555,18 @@ TEST_F(SplitStageTest, EndPointProjectionsWithinFuzzParamOnly) {
   SplitPointSetPtr unmade;
   runData->AddEndPointSplits(distant, bar, unmade);
   EXPECT_FALSE(unmade);
+
+  // An end left out is not projected, however near it lies.
+  FuzzParam = 1.0;
+  SplitPointSetPtr startOnly, endOnly;
+  runData->AddEndPointSplits(distant, bar, startOnly, true, false);
+  ASSERT_TRUE(startOnly);
+  ASSERT_EQ(startOnly->size(), 1u);
+  EXPECT_TRUE(Near(*startOnly->begin(), 3, 0));
+  runData->AddEndPointSplits(distant, bar, endOnly, false, true);
+  ASSERT_TRUE(endOnly);
+  ASSERT_EQ(endOnly->size(), 1u);
+  EXPECT_TRUE(Near(*endOnly->begin(), 0, 0));
 }
 
 }  // namespace
