@@ -12,8 +12,8 @@ class AcDbCurve;
 // it), each with atStart: 1 when the node is the curve's start point, 0 when it is its
 // end point.
 // A graph makes and frees one per node: they come from the node pool, as their entries do.
-struct NodeEdges
-    : std::map<AcDbCurve*, int, std::less<AcDbCurve*>, PoolAllocator<std::pair<AcDbCurve* const, int> > > {
+struct NodeEdges : std::map<AcDbCurve*, int, std::less<AcDbCurve*>,
+                            PoolAllocator<std::pair<AcDbCurve* const, int> > > {
   using std::map<AcDbCurve*, int, std::less<AcDbCurve*>,
                  PoolAllocator<std::pair<AcDbCurve* const, int> > >::map;
   static void* operator new(std::size_t size) { return node_pool::Allocate(size); }

@@ -106,7 +106,7 @@ struct PairScratch {
 // assumes.
 PairScratch* s_pairScratch = nullptr;
 
-// Makes the stage's scratch current for its life on this thread.
+// Makes the stage's scratch current for its life.
 class PairScratchScope {
  public:
   PairScratchScope(PairScratch& scratch, const SplitPointMap* map) : m_previous(s_pairScratch) {
@@ -137,12 +137,11 @@ SplitPointSetPtr NewPairSet() {
 }
 
 SplitPointSet& EntryOf(SplitPointMap& map, const EntityCopy* copy) {
-  PairScratch* scratch = s_pairScratch != nullptr && s_pairScratch->map == &map ? s_pairScratch
-                                                                                : nullptr;
+  PairScratch* scratch =
+      s_pairScratch != nullptr && s_pairScratch->map == &map ? s_pairScratch : nullptr;
   if (scratch != nullptr) {
     if (SplitPointSet* set = scratch->Known(copy)) return *set;
-    const SetsByCopy::const_iterator known =
-        scratch->sets.find(copy);
+    const SetsByCopy::const_iterator known = scratch->sets.find(copy);
     if (known != scratch->sets.end()) {
       scratch->Remember(copy, known->second);
       return *known->second;
@@ -151,9 +150,10 @@ SplitPointSet& EntryOf(SplitPointMap& map, const EntityCopy* copy) {
   SplitPointMap::iterator entry = map.find(copy);
   if (entry == map.end()) {
     // The set itself from the pool, its nodes from the heap (see SplitPointSet).
-    entry = map.insert(SplitPointMap::value_type(
-                           copy, boost::allocate_shared<SplitPointSet>(PoolAllocator<SplitPointSet>())))
-                .first;
+    entry =
+        map.insert(SplitPointMap::value_type(
+                       copy, boost::allocate_shared<SplitPointSet>(PoolAllocator<SplitPointSet>())))
+            .first;
   }
   if (scratch != nullptr) {
     scratch->sets.emplace(copy, entry->second.get());
@@ -241,9 +241,10 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
       }
       byCell.emplace_back(cell, record);
     }
-    std::stable_sort(byCell.begin(), byCell.end(),
-                     [](const std::pair<size_t, CQvrEntityContainer*>& a,
-                        const std::pair<size_t, CQvrEntityContainer*>& b) { return a.first < b.first; });
+    std::stable_sort(
+        byCell.begin(), byCell.end(),
+        [](const std::pair<size_t, CQvrEntityContainer*>& a,
+           const std::pair<size_t, CQvrEntityContainer*>& b) { return a.first < b.first; });
 
     // Hits are gathered in one reused list; each record keeps a list of just its size.
     NeighbourList found;
@@ -294,8 +295,7 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
       if (record->neighbours != nullptr) {
         const GrownBox& own = boxes[record->copy];
         for (const EntityCopy* neighbour : *record->neighbours) {
-          const BoxesByCopy::const_iterator other =
-              boxes.find(neighbour);
+          const BoxesByCopy::const_iterator other = boxes.find(neighbour);
           if (other != boxes.end() && !own.Meets(other->second)) continue;
           scratch.StartPair(record->copy, neighbour);
           SplitPointSetPtr pairSet;

@@ -27,7 +27,8 @@ inline void generalArbitraryAxis(const AcGeVector3d& normal, AcGeVector3d& xAxis
 
 }  // namespace arx_detail
 
-inline void acgeArbitraryAxis(const AcGeVector3d& normal, AcGeVector3d& xAxis, AcGeVector3d& yAxis) {
+inline void acgeArbitraryAxis(const AcGeVector3d& normal, AcGeVector3d& xAxis,
+                              AcGeVector3d& yAxis) {
   // World Z, the normal of nearly every entity of a plan drawing: the general rule gives
   // the world's own axes for it, bit for bit, after three square roots.
   if (normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0 && !std::signbit(normal.x) &&
