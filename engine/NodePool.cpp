@@ -1,6 +1,9 @@
 #include "NodePool.h"
 
+#include <windows.h>
+
 #include <atomic>
+#include <new>
 #include <thread>
 
 namespace node_pool {
@@ -9,8 +12,7 @@ namespace {
 
 const std::size_t kGranule = 16;
 const std::size_t kClassCount = kLargestBlock / kGranule;
-// Large enough to make chunk requests rare, small enough to stay below the size at which
-// the heap maps fresh pages for every block.
+// Large enough to make chunk requests rare; the system's granularity of address space.
 const std::size_t kChunkBytes = 64 * 1024;
 
 struct FreeBlock {
@@ -24,6 +26,17 @@ struct Chunk {
 };
 
 unsigned char* BlocksOf(Chunk* chunk) { return reinterpret_cast<unsigned char*>(chunk) + kGranule; }
+
+// Chunks are pages of their own, not heap blocks: a chunk given back returns to the system
+// at once. Freed heap blocks would stay with the heap, which uses them only for blocks of
+// its own, and the working set would keep them.
+Chunk* NewChunkPages() {
+  void* pages = VirtualAlloc(nullptr, kChunkBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (pages == nullptr) throw std::bad_alloc();
+  return static_cast<Chunk*>(pages);
+}
+
+void FreeChunkPages(Chunk* chunk) { VirtualFree(chunk, 0, MEM_RELEASE); }
 
 // One block size. The worker allocates and frees almost alone, so a spin lock costs
 // next to nothing.
@@ -64,7 +77,7 @@ class SizeClass {
     if (m_inUse != 0) return;
     while (m_chunk != nullptr) {
       Chunk* next = m_chunk->next;
-      ::operator delete(m_chunk);
+      FreeChunkPages(m_chunk);
       m_chunk = next;
     }
     m_chunks = 0;
@@ -96,7 +109,7 @@ class SizeClass {
   };
 
   void NewChunk() {
-    Chunk* chunk = static_cast<Chunk*>(::operator new(kChunkBytes));
+    Chunk* chunk = NewChunkPages();
     chunk->next = m_chunk;
     m_chunk = chunk;
     ++m_chunks;
@@ -111,7 +124,7 @@ class SizeClass {
     Chunk* rest = m_chunk->next;
     while (rest != nullptr) {
       Chunk* next = rest->next;
-      ::operator delete(rest);
+      FreeChunkPages(rest);
       rest = next;
       --m_chunks;
     }
