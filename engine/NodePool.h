@@ -3,7 +3,6 @@
 // millions of them, one by one, through a heap that is slow at that; the pool hands them
 // out of large chunks instead and gives the chunks back once no node is left.
 #include <cstddef>
-#include <memory>
 #include <new>
 
 namespace node_pool {
@@ -54,40 +53,4 @@ bool operator==(const PoolAllocator<T>&, const PoolAllocator<U>&) noexcept {
 template <class T, class U>
 bool operator!=(const PoolAllocator<T>&, const PoolAllocator<U>&) noexcept {
   return false;
-}
-
-// The pool or the heap, chosen per container. For one container type of which some
-// instances live long and are freed while other memory is wanted (the heap's part) and
-// others live for a moment (the pool's). Instances that chose differently are unequal, so
-// containers between them copy elements rather than hand over nodes.
-template <class T>
-struct PoolOrHeapAllocator {
-  typedef T value_type;
-
-  PoolOrHeapAllocator() noexcept : pooled(false) {}
-  explicit PoolOrHeapAllocator(bool fromPool) noexcept : pooled(fromPool) {}
-  template <class U>
-  PoolOrHeapAllocator(const PoolOrHeapAllocator<U>& other) noexcept : pooled(other.pooled) {}
-
-  T* allocate(std::size_t n) {
-    return pooled ? PoolAllocator<T>().allocate(n) : std::allocator<T>().allocate(n);
-  }
-  void deallocate(T* p, std::size_t n) noexcept {
-    if (pooled) {
-      PoolAllocator<T>().deallocate(p, n);
-    } else {
-      std::allocator<T>().deallocate(p, n);
-    }
-  }
-
-  bool pooled;
-};
-
-template <class T, class U>
-bool operator==(const PoolOrHeapAllocator<T>& a, const PoolOrHeapAllocator<U>& b) noexcept {
-  return a.pooled == b.pooled;
-}
-template <class T, class U>
-bool operator!=(const PoolOrHeapAllocator<T>& a, const PoolOrHeapAllocator<U>& b) noexcept {
-  return a.pooled != b.pooled;
 }

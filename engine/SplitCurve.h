@@ -10,11 +10,8 @@
 
 // The split points of one curve under the fuzzy point order: a point within e of one
 // already present (in x and in y) is not added. Lives only within one split stage, so
-// FuzzParam does not change under it. A curve's set takes its nodes from the heap: the
-// cut frees these sets one by one while it makes the pieces, which then reuse that memory
-// at once (from the pool, the peak would grow by some 35 MiB at 100 000 curves). A pair's
-// set, filled and emptied for every pair, takes them from the pool.
-typedef std::set<AcGePoint3d, Point3dComp, PoolOrHeapAllocator<AcGePoint3d> > SplitPointSet;
+// FuzzParam does not change under it.
+typedef std::set<AcGePoint3d, Point3dComp, PoolAllocator<AcGePoint3d> > SplitPointSet;
 typedef boost::shared_ptr<SplitPointSet> SplitPointSetPtr;
 
 // A split point projected onto the curve, and the curve's parameter there.

@@ -121,19 +121,19 @@ class PairScratchScope {
   PairScratch* m_previous;
 };
 
-SplitPointSetPtr PooledPairSet() {
-  return boost::allocate_shared<SplitPointSet>(PoolAllocator<SplitPointSet>(), Point3dComp(),
-                                               PoolOrHeapAllocator<AcGePoint3d>(true));
+// A set made where the pool serves both the set and its nodes.
+SplitPointSetPtr PooledSet() {
+  return boost::allocate_shared<SplitPointSet>(PoolAllocator<SplitPointSet>());
 }
 
 // An empty pair set: the stage's spare when no one else holds it.
 SplitPointSetPtr NewPairSet() {
   PairScratch* scratch = s_pairScratch;
   if (scratch != nullptr) {
-    if (!scratch->spare) scratch->spare = PooledPairSet();
+    if (!scratch->spare) scratch->spare = PooledSet();
     if (scratch->spare.use_count() == 1 && scratch->spare->empty()) return scratch->spare;
   }
-  return PooledPairSet();
+  return PooledSet();
 }
 
 SplitPointSet& EntryOf(SplitPointMap& map, const EntityCopy* copy) {
@@ -149,11 +149,7 @@ SplitPointSet& EntryOf(SplitPointMap& map, const EntityCopy* copy) {
   }
   SplitPointMap::iterator entry = map.find(copy);
   if (entry == map.end()) {
-    // The set itself from the pool, its nodes from the heap (see SplitPointSet).
-    entry =
-        map.insert(SplitPointMap::value_type(
-                       copy, boost::allocate_shared<SplitPointSet>(PoolAllocator<SplitPointSet>())))
-            .first;
+    entry = map.insert(SplitPointMap::value_type(copy, PooledSet())).first;
   }
   if (scratch != nullptr) {
     scratch->sets.emplace(copy, entry->second.get());

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <list>
 #include <map>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -37,6 +37,17 @@ TEST(NodePoolTest, ChunksGoBackOnceNoBlockIsInUse) {
   EXPECT_LE(node_pool::BytesHeld(), held + 64 * 1024);
 }
 
+TEST(NodePoolTest, ChunksGivenBackReturnToTheSystem) {
+  std::vector<void*> blocks;
+  for (int i = 0; i < 5000; ++i) blocks.push_back(node_pool::Allocate(128));
+  void* const oldest = blocks.front();
+  for (void* block : blocks) node_pool::Free(block, 128);
+  // Only the newest chunk stays; the pages of the others are no longer the process's.
+  MEMORY_BASIC_INFORMATION info = {};
+  ASSERT_NE(VirtualQuery(oldest, &info, sizeof info), 0u);
+  EXPECT_EQ(info.State, static_cast<DWORD>(MEM_FREE));
+}
+
 TEST(NodePoolTest, ContainersOverThePoolKeepTheirContents) {
   const std::size_t inUse = node_pool::BlocksInUse();
   {
@@ -62,28 +73,6 @@ TEST(NodePoolTest, ContainersOverThePoolKeepTheirContents) {
     Big* p = big.allocate(1);
     EXPECT_EQ(node_pool::BlocksInUse(), inUse + 2500 + 5);
     big.deallocate(p, 1);
-  }
-  EXPECT_EQ(node_pool::BlocksInUse(), inUse);
-}
-
-TEST(NodePoolTest, SetsChooseThePoolOrTheHeapAndCopyAcross) {
-  typedef std::set<int, std::less<int>, PoolOrHeapAllocator<int> > Set;
-  const std::size_t inUse = node_pool::BlocksInUse();
-  {
-    Set fromHeap = {5, 1, 3};
-    EXPECT_EQ(node_pool::BlocksInUse(), inUse);
-    Set fromPool(std::less<int>(), PoolOrHeapAllocator<int>(true));
-    fromPool.insert(fromHeap.begin(), fromHeap.end());
-    fromPool.insert(4);
-    EXPECT_EQ(node_pool::BlocksInUse(), inUse + 4);
-    // Assignment between the two copies elements; each keeps its own nodes.
-    fromHeap = fromPool;
-    EXPECT_EQ(fromHeap, (Set{1, 3, 4, 5}));
-    EXPECT_FALSE(fromHeap.get_allocator().pooled);
-    EXPECT_EQ(node_pool::BlocksInUse(), inUse + 4);
-    fromPool.clear();
-    EXPECT_EQ(node_pool::BlocksInUse(), inUse);
-    EXPECT_EQ(fromHeap.size(), 4u);
   }
   EXPECT_EQ(node_pool::BlocksInUse(), inUse);
 }
