@@ -27,16 +27,69 @@ struct Chunk {
 
 unsigned char* BlocksOf(Chunk* chunk) { return reinterpret_cast<unsigned char*>(chunk) + kGranule; }
 
-// Chunks are pages of their own, not heap blocks: a chunk given back returns to the system
-// at once. Freed heap blocks would stay with the heap, which uses them only for blocks of
-// its own, and the working set would keep them.
+// Chunks are pages of their own, not heap blocks: a chunk given back returns to the system.
+// Freed heap blocks would stay with the heap, which uses them only for blocks of its own,
+// and the working set would keep them. A few given-back chunks are kept as spares for any
+// size, so that the next container of a run does not touch fresh pages at once.
+const std::size_t kSpareChunks = 64;
+
+class SpareChunks {
+ public:
+  Chunk* Take() {
+    Lock();
+    Chunk* chunk = m_first;
+    if (chunk != nullptr) {
+      m_first = chunk->next;
+      --m_count;
+    }
+    Unlock();
+    return chunk;
+  }
+  // False when enough are kept already.
+  bool Keep(Chunk* chunk) {
+    Lock();
+    const bool kept = m_count < kSpareChunks;
+    if (kept) {
+      chunk->next = m_first;
+      m_first = chunk;
+      ++m_count;
+    }
+    Unlock();
+    return kept;
+  }
+  void ReleaseAll() {
+    for (Chunk* chunk = Take(); chunk != nullptr; chunk = Take()) {
+      VirtualFree(chunk, 0, MEM_RELEASE);
+    }
+  }
+
+ private:
+  void Lock() {
+    while (m_lock.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  void Unlock() { m_lock.clear(std::memory_order_release); }
+
+  std::atomic_flag m_lock = ATOMIC_FLAG_INIT;
+  Chunk* m_first = nullptr;
+  std::size_t m_count = 0;
+};
+
+// Never destroyed, like the size classes.
+SpareChunks& Spares() {
+  static SpareChunks* spares = new SpareChunks;
+  return *spares;
+}
+
 Chunk* NewChunkPages() {
+  if (Chunk* spare = Spares().Take()) return spare;
   void* pages = VirtualAlloc(nullptr, kChunkBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
   if (pages == nullptr) throw std::bad_alloc();
   return static_cast<Chunk*>(pages);
 }
 
-void FreeChunkPages(Chunk* chunk) { VirtualFree(chunk, 0, MEM_RELEASE); }
+void FreeChunkPages(Chunk* chunk) {
+  if (!Spares().Keep(chunk)) VirtualFree(chunk, 0, MEM_RELEASE);
+}
 
 // One block size. The worker allocates and frees almost alone, so a spin lock costs
 // next to nothing.
@@ -155,6 +208,7 @@ std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGra
 struct IdleChunkRelease {
   ~IdleChunkRelease() {
     for (std::size_t i = 0; i < kClassCount; ++i) Classes()[i].ReleaseIfIdle();
+    Spares().ReleaseAll();
   }
 } g_idleChunkRelease;
 

@@ -38,11 +38,13 @@ TEST(NodePoolTest, ChunksGoBackOnceNoBlockIsInUse) {
 }
 
 TEST(NodePoolTest, ChunksGivenBackReturnToTheSystem) {
+  // Some 200 chunks: more than the pool keeps as spares.
   std::vector<void*> blocks;
-  for (int i = 0; i < 5000; ++i) blocks.push_back(node_pool::Allocate(128));
+  for (int i = 0; i < 100000; ++i) blocks.push_back(node_pool::Allocate(128));
   void* const oldest = blocks.front();
   for (void* block : blocks) node_pool::Free(block, 128);
-  // Only the newest chunk stays; the pages of the others are no longer the process's.
+  // The newest chunk stays and a few more are kept as spares; the pages of the oldest are
+  // no longer the process's.
   MEMORY_BASIC_INFORMATION info = {};
   ASSERT_NE(VirtualQuery(oldest, &info, sizeof info), 0u);
   EXPECT_EQ(info.State, static_cast<DWORD>(MEM_FREE));
