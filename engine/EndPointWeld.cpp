@@ -73,12 +73,12 @@ int CDivData::SnapEndPoints(PieceList& pieceList) {
   // A grid is never built over no points.
   if (weldPoints.empty()) return STATUS_DONE;
 
-  WeldPointVector queryPoints(weldPoints);
+  // The weld writes its queries exactly as it writes the points, so the points serve as
+  // their own queries: a copy would stay equal to them at every step.
   {
     CPointGrid grid(weldPoints);
-    grid.ToLocal(queryPoints);
-    grid.queryPoints = &queryPoints;
-    grid.queryCount = queryPoints.size();
+    grid.queryPoints = &weldPoints;
+    grid.queryCount = weldPoints.size();
     grid.WeldAll(FuzzParam);
   }
   FixLineEnds(weldPoints);

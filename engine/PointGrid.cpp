@@ -459,7 +459,7 @@ int CPointGrid::WeldAll(double radius) {
     ShowMessage(L"Error #PO02");
   }
   if (points != nullptr) ToWorld(*points);
-  if (queryPoints != nullptr) ToWorld(*queryPoints);
+  if (queryPoints != nullptr && queryPoints != points) ToWorld(*queryPoints);
   return STATUS_DONE;
 }
 

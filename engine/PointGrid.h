@@ -46,8 +46,8 @@ class CPointGrid {
   int QueryAll(PointIndexLists& out, double radius);
   // The same hits, query point by query point, handed to visit in one reused list.
   int QueryEach(double radius, const std::function<void(const PointIndexList&)>& visit);
-  // Needs queryPoints[i] to be points[i] in the same frame. Moves both vectors back into
-  // world coordinates.
+  // Needs queryPoints[i] to be points[i] in the same frame; queryPoints may be points
+  // itself. Moves both vectors back into world coordinates.
   int WeldAll(double radius);
   // Re-files the entry of point p at the front of the bucket of point t's cell.
   int MoveIndexEntry(size_t p, size_t t);

@@ -544,6 +544,39 @@ TEST(PointGridWeld, WeldsBOntoAAndLeavesD) {
   EXPECT_TRUE(guard.Texts().empty());
 }
 
+// The weld writes the query copy exactly as it writes the points, so a weld that queries
+// the points themselves must end in the same positions, bit for bit, back in world once.
+TEST(PointGridWeld, QueryingThePointsThemselvesWeldsAsACopyDoes) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coordinate(100.0, 140.0);
+  GridPointVector pts;
+  for (int i = 0; i < 3000; ++i) {
+    pts.push_back(AcGePoint3d(coordinate(random), coordinate(random), static_cast<double>(i)));
+  }
+  GridPointVector withCopy = pts;
+  {
+    GridPointVector queries = withCopy;
+    CPointGrid grid(withCopy);
+    grid.ToLocal(queries);
+    grid.queryPoints = &queries;
+    grid.queryCount = queries.size();
+    grid.WeldAll(0.3);
+  }
+  GridPointVector itself = pts;
+  {
+    CPointGrid grid(itself);
+    grid.queryPoints = &itself;
+    grid.queryCount = itself.size();
+    grid.WeldAll(0.3);
+  }
+  size_t moved = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&withCopy[i], &itself[i], sizeof(AcGePoint3d)), 0) << i;
+    if (itself[i].x != pts[i].x) ++moved;
+  }
+  EXPECT_GT(moved, 100u);
+}
+
 class WeldWithoutHits : public testing::TestWithParam<double> {};
 
 TEST_P(WeldWithoutHits, WeldsNothingAndSaysSoOncePerQuery) {
