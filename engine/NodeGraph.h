@@ -4,21 +4,10 @@
 #include <map>
 
 #include "FuzzyPoint.h"
+#include "NodeEdges.h"
 #include "NodePool.h"
 
 class AcDbCurve;
-
-// The curves with an end at one node, in address order (the walk's tie rules rest on
-// it), each with atStart: 1 when the node is the curve's start point, 0 when it is its
-// end point.
-// A graph makes and frees one per node: they come from the node pool, as their entries do.
-struct NodeEdges : std::map<AcDbCurve*, int, std::less<AcDbCurve*>,
-                            PoolAllocator<std::pair<AcDbCurve* const, int> > > {
-  using std::map<AcDbCurve*, int, std::less<AcDbCurve*>,
-                 PoolAllocator<std::pair<AcDbCurve* const, int> > >::map;
-  static void* operator new(std::size_t size) { return node_pool::Allocate(size); }
-  static void operator delete(void* block, std::size_t size) { node_pool::Free(block, size); }
-};
 
 // Node position to its curves. A node's key is the first curve end that reached it; later
 // ends within the fuzzy order are filed under it. The NodeEdges maps belong to the graph,
