@@ -10,8 +10,12 @@ namespace node_pool {
 
 namespace {
 
-const std::size_t kGranule = 16;
+// Sizes step by a pointer's width: most nodes are a few pointers and a point, so a coarser
+// step would pad millions of them. A size that is a multiple of 16 gets blocks aligned to 16.
+const std::size_t kGranule = 8;
 const std::size_t kClassCount = kLargestBlock / kGranule;
+// The chunk's link takes this much, so that blocks start aligned to 16.
+const std::size_t kChunkHeader = 16;
 // Large enough to make chunk requests rare; the system's granularity of address space.
 const std::size_t kChunkBytes = 64 * 1024;
 
@@ -19,13 +23,12 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
-// A chunk starts with the link to the one before; its blocks follow one granule in, which
-// keeps them as aligned as the heap's own blocks.
+// A chunk starts with the link to the one before; its blocks follow 16 bytes in.
 struct Chunk {
   Chunk* next;
 };
 
-unsigned char* BlocksOf(Chunk* chunk) { return reinterpret_cast<unsigned char*>(chunk) + kGranule; }
+unsigned char* BlocksOf(Chunk* chunk) { return reinterpret_cast<unsigned char*>(chunk) + kChunkHeader; }
 
 // Chunks are pages of their own, not heap blocks: a chunk given back returns to the system.
 // Freed heap blocks would stay with the heap, which uses them only for blocks of its own,

@@ -11,6 +11,8 @@ namespace node_pool {
 const std::size_t kLargestBlock = 128;
 
 // Thread-safe. A null return never happens: like operator new, it throws on exhaustion.
+// Blocks are aligned to 8, and to 16 when the size is a multiple of 16, as the size of any
+// type aligned to 16 is.
 void* Allocate(std::size_t size);
 void Free(void* block, std::size_t size);
 
@@ -30,6 +32,8 @@ struct PoolAllocator {
   PoolAllocator() noexcept {}
   template <class U>
   PoolAllocator(const PoolAllocator<U>&) noexcept {}
+
+  static_assert(alignof(T) <= 16, "the pool aligns to 16 at most");
 
   T* allocate(std::size_t n) {
     if (n == 1 && sizeof(T) <= node_pool::kLargestBlock) {

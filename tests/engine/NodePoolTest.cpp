@@ -12,16 +12,34 @@
 namespace {
 
 TEST(NodePoolTest, AFreedBlockServesTheNextRequestOfItsSizeOnly) {
-  void* held = node_pool::Allocate(40);  // keeps the chunk of the 48-byte blocks alive
+  void* held = node_pool::Allocate(41);  // keeps the chunk of the 48-byte blocks alive
   void* first = node_pool::Allocate(48);
   node_pool::Free(first, 48);
-  void* other = node_pool::Allocate(64);
+  void* other = node_pool::Allocate(40);
   EXPECT_NE(other, first);
-  void* again = node_pool::Allocate(33);
+  void* again = node_pool::Allocate(42);
   EXPECT_EQ(again, first);
-  node_pool::Free(again, 33);
-  node_pool::Free(other, 64);
-  node_pool::Free(held, 40);
+  node_pool::Free(again, 42);
+  node_pool::Free(other, 40);
+  node_pool::Free(held, 41);
+}
+
+// Sizes step by 8, so a list node of three pointers takes 24 bytes, not 32; a size that
+// is a multiple of 16 still gets blocks aligned to 16.
+TEST(NodePoolTest, BlocksArePackedByEightAndAlignedAsTheirSizeNeeds) {
+  for (std::size_t size = 8; size <= node_pool::kLargestBlock; size += 8) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 3000; ++i) blocks.push_back(node_pool::Allocate(size));
+    std::size_t packed = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(blocks[i]);
+      EXPECT_EQ(at % (size % 16 == 0 ? 16 : 8), 0u) << size;
+      if (i > 0 && at == reinterpret_cast<std::uintptr_t>(blocks[i - 1]) + size) ++packed;
+    }
+    // Most blocks follow the one before; only a new chunk breaks the run.
+    EXPECT_GT(packed, blocks.size() * 9 / 10) << size;
+    for (void* block : blocks) node_pool::Free(block, size);
+  }
 }
 
 TEST(NodePoolTest, ChunksGoBackOnceNoBlockIsInUse) {
@@ -30,7 +48,8 @@ TEST(NodePoolTest, ChunksGoBackOnceNoBlockIsInUse) {
   std::vector<void*> blocks;
   for (int i = 0; i < 20000; ++i) blocks.push_back(node_pool::Allocate(112));
   EXPECT_EQ(node_pool::BlocksInUse(), inUse + 20000);
-  EXPECT_GT(node_pool::BytesHeld(), held + 20000 * 112);
+  // One chunk of that size may be held already, left by an earlier test.
+  EXPECT_GT(node_pool::BytesHeld() + 64 * 1024, held + 20000 * 112);
   for (void* block : blocks) node_pool::Free(block, 112);
   EXPECT_EQ(node_pool::BlocksInUse(), inUse);
   // One chunk of that size may stay for the next run.
