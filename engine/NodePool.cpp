@@ -28,7 +28,9 @@ struct Chunk {
   Chunk* next;
 };
 
-unsigned char* BlocksOf(Chunk* chunk) { return reinterpret_cast<unsigned char*>(chunk) + kChunkHeader; }
+unsigned char* BlocksOf(Chunk* chunk) {
+  return reinterpret_cast<unsigned char*>(chunk) + kChunkHeader;
+}
 
 // Chunks are pages of their own, not heap blocks: a chunk given back returns to the system.
 // Freed heap blocks would stay with the heap, which uses them only for blocks of its own,
