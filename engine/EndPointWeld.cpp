@@ -10,12 +10,19 @@
 #include "RunData.h"
 #include "dbents.h"
 
-double EndRecordTag(const EndRecord* record) {
-  return static_cast<double>(reinterpret_cast<std::uintptr_t>(record));
+static_assert(alignof(EndSlot) >= 2, "an end index needs the low bit of a slot's address");
+
+double EndRecordTag(const EndSlot* slot, Adesk::UInt32 endIndex) {
+  return static_cast<double>(reinterpret_cast<std::uintptr_t>(slot) + (endIndex != 0 ? 1 : 0));
 }
 
-EndRecord* EndRecordOfTag(double tag) {
-  return reinterpret_cast<EndRecord*>(static_cast<std::uintptr_t>(tag));
+bool EndRecordOfTag(double tag, EndRecord& record) {
+  const std::uintptr_t value = static_cast<std::uintptr_t>(tag);
+  const EndSlot* slot = reinterpret_cast<const EndSlot*>(value & ~std::uintptr_t(1));
+  if (slot == nullptr) return false;
+  record.endIndex = static_cast<Adesk::UInt32>(value & 1);
+  record.entry = *slot;
+  return true;
 }
 
 namespace {
@@ -54,21 +61,20 @@ void ReplaceByLine(PieceList::iterator entry, const AcGePoint3d& from, const AcG
 }  // namespace
 
 int CDivData::SnapEndPoints(PieceList& pieceList) {
-  // One block for all records, freed on every way out, a thrown exception included. It is
-  // reserved in full before the first record, so no record moves and every tag stays valid.
-  std::vector<EndRecord> records;
+  // One block for all slots, freed on every way out, a thrown exception included. It is
+  // reserved in full before the first slot, so no slot moves and every tag stays valid.
+  std::vector<EndSlot> slots;
   WeldPointVector weldPoints;
-  records.reserve(pieceList.size() * 2);
+  slots.reserve(pieceList.size());
   weldPoints.reserve(pieceList.size() * 2);
   for (PieceList::iterator it = pieceList.begin(); it != pieceList.end(); ++it) {
     ThrowIfCancelled();
     AcGePoint3d start = AcGePoint3d::kOrigin;
     AcGePoint3d end = AcGePoint3d::kOrigin;
     if (*it != nullptr && (*it)->isKindOf(AcDbCurve::desc())) GetCurveEnds(*it, start, end);
-    records.push_back(EndRecord{0, it});
-    weldPoints.push_back(AcGePoint3d(start.x, start.y, EndRecordTag(&records.back())));
-    records.push_back(EndRecord{1, it});
-    weldPoints.push_back(AcGePoint3d(end.x, end.y, EndRecordTag(&records.back())));
+    slots.push_back(it);
+    weldPoints.push_back(AcGePoint3d(start.x, start.y, EndRecordTag(&slots.back(), 0)));
+    weldPoints.push_back(AcGePoint3d(end.x, end.y, EndRecordTag(&slots.back(), 1)));
   }
   // A grid is never built over no points.
   if (weldPoints.empty()) return STATUS_DONE;
@@ -89,25 +95,25 @@ int CDivData::FixLineEnds(WeldPointVector& weldPoints) {
   std::vector<PieceList::iterator> marked;
   for (const AcGePoint3d& weld : weldPoints) {
     ThrowIfCancelled();
-    const EndRecord* record = EndRecordOfTag(weld.z);
-    if (record == nullptr) continue;
-    AcDbCurve* curve = *record->entry;
+    EndRecord record;
+    if (!EndRecordOfTag(weld.z, record)) continue;
+    AcDbCurve* curve = *record.entry;
     if (curve == nullptr) continue;
     const AcGePoint3d p(weld.x, weld.y, 0.0);
 
     if (AcDbLine* line = AcDbLine::cast(curve)) {
-      if (record->endIndex == 0) {
+      if (record.endIndex == 0) {
         if (p.distanceTo(line->endPoint()) > FuzzParam) {
           if (line->setStartPoint(p) != Acad::eOk) DebugTrace(L"\nLine Fix Error 1");
         } else {
-          marked.push_back(record->entry);
+          marked.push_back(record.entry);
         }
       } else {
         // Read now: the start may just have moved onto its weld point.
         if (p.distanceTo(line->startPoint()) > FuzzParam) {
           if (line->setEndPoint(p) != Acad::eOk) DebugTrace(L"\nLine Fix Error 2");
         } else {
-          marked.push_back(record->entry);
+          marked.push_back(record.entry);
         }
       }
     } else if (AcDbArc* arc = AcDbArc::cast(curve)) {
@@ -126,17 +132,17 @@ int CDivData::FixLineEnds(WeldPointVector& weldPoints) {
       AcGePoint3d end = AcGePoint3d::kOrigin;
       arc->getStartPoint(start);
       arc->getEndPoint(end);
-      if (record->endIndex == 0) {
+      if (record.endIndex == 0) {
         if (p.distanceTo(end) > FuzzParam) {
-          if (!RebuildArc(arc, p, mid, end)) ReplaceByLine(record->entry, p, end);
+          if (!RebuildArc(arc, p, mid, end)) ReplaceByLine(record.entry, p, end);
         } else {
-          marked.push_back(record->entry);
+          marked.push_back(record.entry);
         }
       } else {
         if (p.distanceTo(start) > FuzzParam) {
-          if (!RebuildArc(arc, start, mid, p)) ReplaceByLine(record->entry, start, p);
+          if (!RebuildArc(arc, start, mid, p)) ReplaceByLine(record.entry, start, p);
         } else {
-          marked.push_back(record->entry);
+          marked.push_back(record.entry);
         }
       }
     }
