@@ -199,3 +199,23 @@ TEST_F(EndPointWeldTest, RemoveClearedEntriesKeepsTheOrderOfTheOthers) {
 }
 
 }  // namespace
+
+// Both ends of a curve share one slot; the tag tells them apart and leads back to the entry.
+TEST(EndRecordTagTest, EachEndOfASlotDecodesToItsEntryAndIndex) {
+  PieceList pieces(3, nullptr);
+  std::vector<EndSlot> slots(pieces.size());
+  PieceList::iterator it = pieces.begin();
+  for (EndSlot& slot : slots) slot = it++;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    for (Adesk::UInt32 endIndex : {0u, 1u}) {
+      EndRecord record{7, pieces.end()};
+      ASSERT_TRUE(EndRecordOfTag(EndRecordTag(&slots[i], endIndex), record));
+      EXPECT_EQ(record.endIndex, endIndex);
+      EXPECT_EQ(record.entry, slots[i]);
+    }
+  }
+  EXPECT_NE(EndRecordTag(&slots[0], 1), EndRecordTag(&slots[1], 0));
+  EndRecord none{7, pieces.end()};
+  EXPECT_FALSE(EndRecordOfTag(0.0, none));
+  EXPECT_EQ(none.endIndex, 7u);
+}
