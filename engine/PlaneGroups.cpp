@@ -2,6 +2,8 @@
 // into and out of the group's XY frame.
 #include "PlaneGroups.h"
 
+#include <cstring>
+
 #include "RunData.h"
 #include "ShowMessage.h"
 #include "dbents.h"
@@ -117,14 +119,23 @@ int CDivData::ExtractCoplanarGroup(WorkList& workList, EntityCopySet& group, AcG
 }
 
 int CDivData::TransformToXY(AcRxObject* entity, const AcGePlane& plane) {
-  const Frame xy = FrameOf(AcGePlane::kXYPlane);
+  // Every copy of a group moves by the same matrix, and making it takes an inversion: the
+  // last one is kept with the frame it was made for. Worker thread only.
+  static Frame s_frame;
+  static AcGeMatrix3d s_toXY;
+  static bool s_known = false;
   const Frame group = FrameOf(plane);
+  if (!s_known || std::memcmp(&group, &s_frame, sizeof group) != 0) {
+    s_toXY = AlignFrames(group, FrameOf(AcGePlane::kXYPlane));
+    s_frame = group;
+    s_known = true;
+  }
   AcDbEntity* target = AcDbEntity::cast(entity);
   if (target == nullptr) {
     ShowMessage(L"Error 402-50");
     return STATUS_DONE;
   }
-  target->transformBy(AlignFrames(group, xy));
+  target->transformBy(s_toXY);
   return STATUS_DONE;
 }
 
