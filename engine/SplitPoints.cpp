@@ -6,8 +6,8 @@
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 
+#include "CopyHashTable.h"
 #include "CurveSampling.h"
 #include "PointGrid.h"
 #include "ProcessingDriver.h"
@@ -60,20 +60,35 @@ struct SplitStageData {
   SplitPieces pieces;
 };
 
-// Side tables of the stage, one node per curve, all freed together: from the node pool.
-template <class Value>
-using ByCopy = std::unordered_map<const EntityCopy*, Value, std::hash<const EntityCopy*>,
-                                  std::equal_to<const EntityCopy*>,
-                                  PoolAllocator<std::pair<const EntityCopy* const, Value> > >;
-typedef ByCopy<SplitPointSet*> SetsByCopy;
+// The box of a line, arc or circle grown by a margin; empty (always meeting) for other
+// curves, whose extents the host may only approximate.
+struct GrownBox {
+  bool known = false;
+  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+  bool Holds(const AcGePoint3d& point) const {
+    return !known || (minX <= point.x && point.x <= maxX && minY <= point.y && point.y <= maxY);
+  }
+  bool Meets(const GrownBox& other) const {
+    if (!known || !other.known) return true;
+    return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
+  }
+};
+
+// What the pair loop looks up for each curve: its grown box, and its set once it is in the
+// map. Found by hash rather than through the tree; the two together, as every pair of
+// neighbours needs both.
+struct PairEntry {
+  GrownBox box;
+  SplitPointSet* set = nullptr;
+};
+typedef CopyHashTable<PairEntry> PairTable;
 
 // What the split stage keeps beside its map while it gathers the points of its pairs: the
-// set of each copy already in the map, found by hash rather than through the tree, and a
-// spare pair set, so that a pair with points needs no new one. Only the stage's own map
-// uses it; a map of any other caller goes the plain way.
+// pair table, and a spare pair set, so that a pair with points needs no new one. Only the
+// stage's own map uses it; a map of any other caller goes the plain way.
 struct PairScratch {
   const SplitPointMap* map = nullptr;
-  SetsByCopy sets;
+  PairTable table;
   SplitPointSetPtr spare;
   // The pair at hand: its two sets once known, which spares the hash for most merges.
   const EntityCopy* own = nullptr;
@@ -139,12 +154,13 @@ SplitPointSetPtr NewPairSet() {
 SplitPointSet& EntryOf(SplitPointMap& map, const EntityCopy* copy) {
   PairScratch* scratch =
       s_pairScratch != nullptr && s_pairScratch->map == &map ? s_pairScratch : nullptr;
+  PairTable::Slot* slot = nullptr;
   if (scratch != nullptr) {
     if (SplitPointSet* set = scratch->Known(copy)) return *set;
-    const SetsByCopy::const_iterator known = scratch->sets.find(copy);
-    if (known != scratch->sets.end()) {
-      scratch->Remember(copy, known->second);
-      return *known->second;
+    slot = scratch->table.Enter(copy);
+    if (slot != nullptr && slot->value.set != nullptr) {
+      scratch->Remember(copy, slot->value.set);
+      return *slot->value.set;
     }
   }
   SplitPointMap::iterator entry = map.find(copy);
@@ -152,7 +168,7 @@ SplitPointSet& EntryOf(SplitPointMap& map, const EntityCopy* copy) {
     entry = map.insert(SplitPointMap::value_type(copy, PooledSet())).first;
   }
   if (scratch != nullptr) {
-    scratch->sets.emplace(copy, entry->second.get());
+    if (slot != nullptr) slot->value.set = entry->second.get();
     scratch->Remember(copy, entry->second.get());
   }
   return *entry->second;
@@ -165,22 +181,6 @@ void MergeInto(SplitPointMap& map, const EntityCopy* copy, const SplitPointSet& 
     entry.insert(*it);
   }
 }
-
-// The box of a line, arc or circle grown by a margin; empty (always meeting) for other
-// curves, whose extents the host may only approximate.
-struct GrownBox {
-  bool known = false;
-  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
-  bool Holds(const AcGePoint3d& point) const {
-    return !known || (minX <= point.x && point.x <= maxX && minY <= point.y && point.y <= maxY);
-  }
-  bool Meets(const GrownBox& other) const {
-    if (!known || !other.known) return true;
-    return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
-  }
-};
-
-typedef ByCopy<GrownBox> BoxesByCopy;
 
 GrownBox BoxOf(const AcDbEntity* entity, double margin) {
   GrownBox box;
@@ -275,29 +275,33 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
 
     // A pair whose boxes, grown by FuzzParam, do not meet has no end within FuzzParam of
     // the other curve and no common point: neither query can find anything there.
-    BoxesByCopy boxes;
-    boxes.reserve(data.records->size());
+    PairScratch scratch;
+    scratch.table = PairTable(data.records->size());
     for (const CQvrEntityContainer* record : *data.records) {
-      boxes[record->copy] = BoxOf(EntityOf(record->copy), FuzzParam);
+      if (PairTable::Slot* slot = scratch.table.Enter(record->copy)) {
+        slot->value.box = BoxOf(EntityOf(record->copy), FuzzParam);
+      }
     }
 
     data.map.reset(new SplitPointMap());
-    PairScratch scratch;
-    scratch.sets.reserve(data.records->size());
     PairScratchScope scratchScope(scratch, data.map.get());
     for (CQvrEntityContainer* record : *data.records) {
       CurveEnds ends = {AcGePoint3d::kOrigin, AcGePoint3d::kOrigin};
       GetCurveEnds(AcDbCurve::cast(EntityOf(record->copy)), ends[0], ends[1]);
       if (record->neighbours != nullptr) {
-        const GrownBox& own = boxes[record->copy];
+        const PairTable::Slot* ownSlot = scratch.table.Find(record->copy);
+        const GrownBox own = ownSlot != nullptr ? ownSlot->value.box : GrownBox();
         for (const EntityCopy* neighbour : *record->neighbours) {
-          const BoxesByCopy::const_iterator other = boxes.find(neighbour);
-          if (other != boxes.end() && !own.Meets(other->second)) continue;
+          const PairTable::Slot* other = scratch.table.Find(neighbour);
+          if (other != nullptr && !own.Meets(other->value.box)) continue;
           scratch.StartPair(record->copy, neighbour);
+          if (other != nullptr && other->value.set != nullptr) {
+            scratch.Remember(neighbour, other->value.set);
+          }
           SplitPointSetPtr pairSet;
           // An end outside the other curve's grown box lies farther than FuzzParam from it.
-          const bool startNear = other == boxes.end() || other->second.Holds(ends[0]);
-          const bool endNear = other == boxes.end() || other->second.Holds(ends[1]);
+          const bool startNear = other == nullptr || other->value.box.Holds(ends[0]);
+          const bool endNear = other == nullptr || other->value.box.Holds(ends[1]);
           if (startNear || endNear) AddEndPointSplits(ends, neighbour, pairSet, startNear, endNear);
           if (pairSet) MergeSplitPoints(pairSet, record, neighbour, *data.map);
           AddIntersectionSplits(record->copy, neighbour, pairSet);
@@ -309,6 +313,8 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
       }
       ThrowIfCancelled();
     }
+    // The cut needs no look-ups: the table goes before the pieces come.
+    scratch.table.Release();
 
     for (SplitPointMap::iterator entry = data.map->begin(); entry != data.map->end(); ++entry) {
       SplitCurve(EntityOf(entry->first), *entry->second, data.pieces);
