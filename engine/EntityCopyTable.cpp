@@ -8,8 +8,11 @@ const EntityCopy* InsertEntityCopy(EntityCopyTable& table, AcDbObjectId sourceId
   // The table owns the entity from here on: an insert that runs out of memory must not
   // lose it. A refused insert means the table holds this very entity already.
   try {
-    std::pair<EntityCopyTable::iterator, bool> result = table.insert(copy);
-    return result.second ? &*result.first : nullptr;
+    // Copies are made mostly in address order: hinted at the end, such an insert takes no
+    // search. The table is the same either way.
+    const std::size_t before = table.size();
+    const EntityCopyTable::iterator at = table.insert(table.end(), copy);
+    return table.size() != before ? &*at : nullptr;
   } catch (...) {
     delete entity;
     throw;

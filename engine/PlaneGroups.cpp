@@ -108,7 +108,9 @@ int CDivData::ExtractCoplanarGroup(WorkList& workList, EntityCopySet& group, AcG
     AcGePlane entryPlane;
     GetEntityPlane(EntityOf(*it), entryPlane);
     if (entryPlane.isCoplanarTo(plane, tol)) {
-      group.insert(*it);
+      // The work list runs mostly in address order: hinted at the end, such an insert
+      // takes no search. The set is the same either way.
+      group.insert(group.end(), *it);
       it = workList.erase(it);
       ++joined;
     } else {
