@@ -12,14 +12,6 @@ double offsetOf(const Piece& pc, double a) {
 }
 }  // namespace
 
-Piece Piece::line(const AcGePoint3d& a, const AcGePoint3d& b) {
-  Piece p;
-  p.kind = Kind::kLine;
-  p.start = a;
-  p.end = b;
-  return p;
-}
-
 Piece Piece::arc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
                  double sweep) {
   AcGeVector3d x, y;

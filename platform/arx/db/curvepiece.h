@@ -22,7 +22,14 @@ struct Piece {
   double startAngle = 0.0;
   double sweep = 0.0;
 
-  static Piece line(const AcGePoint3d& a, const AcGePoint3d& b);
+  // Inline: the curves' queries make one per call, and most of its fields go unused.
+  static Piece line(const AcGePoint3d& a, const AcGePoint3d& b) {
+    Piece p;
+    p.kind = Kind::kLine;
+    p.start = a;
+    p.end = b;
+    return p;
+  }
   // The frame from the arbitrary-axis algorithm on the (unit) normal.
   static Piece arc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
                    double sweep);
