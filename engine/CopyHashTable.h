@@ -50,6 +50,10 @@ class CopyHashTable {
     }
     return nullptr;
   }
+  // Where the key's probe run starts, to be read ahead of its look-up.
+  const Slot* Home(const EntityCopy* key) const {
+    return m_slots.empty() ? nullptr : &m_slots[Start(key)];
+  }
   // Frees the slots; the table is empty afterwards.
   void Release() {
     std::vector<Slot>().swap(m_slots);

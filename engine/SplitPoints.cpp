@@ -10,6 +10,7 @@
 #include "CopyHashTable.h"
 #include "CurveSampling.h"
 #include "PointGrid.h"
+#include "Prefetch.h"
 #include "ProcessingDriver.h"
 #include "RunClock.h"
 #include "RunData.h"
@@ -289,9 +290,20 @@ int CDivData::SplitCurves(EntityCopySet& group, PieceList& pieceList,
       CurveEnds ends = {AcGePoint3d::kOrigin, AcGePoint3d::kOrigin};
       GetCurveEnds(AcDbCurve::cast(EntityOf(record->copy)), ends[0], ends[1]);
       if (record->neighbours != nullptr) {
+        // Each neighbour's slot, copy and entity are far apart in memory: asked for ahead,
+        // they arrive while the pairs before them are worked.
+        const NeighbourList& around = *record->neighbours;
+        for (const EntityCopy* neighbour : around) {
+          PrefetchForRead(scratch.table.Home(neighbour));
+          PrefetchForRead(neighbour);
+        }
         const PairTable::Slot* ownSlot = scratch.table.Find(record->copy);
         const GrownBox own = ownSlot != nullptr ? ownSlot->value.box : GrownBox();
-        for (const EntityCopy* neighbour : *record->neighbours) {
+        for (size_t n = 0; n < around.size(); ++n) {
+          const EntityCopy* neighbour = around[n];
+          if (n + 1 < around.size()) {
+            PrefetchForRead(around[n + 1]->entity);
+          }
           const PairTable::Slot* other = scratch.table.Find(neighbour);
           if (other != nullptr && !own.Meets(other->value.box)) continue;
           scratch.StartPair(record->copy, neighbour);
