@@ -2,6 +2,7 @@
 #include "NodeGraph.h"
 
 #include <boost/format.hpp>
+#include <cstring>
 #include <memory>
 
 #include "DebugTrace.h"
@@ -56,14 +57,30 @@ int CDivData::BuildNodeGraph(PieceList& pieceList, NodeGraph*& graph) {
   // Handed out before the first curve, so that whoever sees an exception can free it.
   graph = new NodeGraph();
   try {
+    // Pieces cut from one curve follow each other, and where one ends the next starts, bit
+    // for bit. While no node has been made since, such an end meets the node of the end
+    // before it again: the graph and the point are the same, and so is the way in.
+    NodeGraph::iterator lastNode = graph->end();
+    AcGePoint3d lastPoint = AcGePoint3d::kOrigin;
+    bool lastStands = false;
+    auto enter = [&](const AcGePoint3d& point, AcDbCurve* curve, int atStart) {
+      if (lastStands && std::memcmp(&point, &lastPoint, sizeof point) == 0) {
+        lastNode->second->insert(NodeEdges::value_type(curve, atStart));
+        return;
+      }
+      const size_t nodes = graph->size();
+      lastNode = EnterCurveEnd(*graph, point, curve, atStart);
+      lastPoint = point;
+      lastStands = graph->size() == nodes;
+    };
     for (PieceList::iterator it = pieceList.begin(); it != pieceList.end(); ++it) {
       AcDbCurve* curve = *it;
       if (curve != nullptr && curve->isKindOf(AcDbCurve::desc())) {
         AcGePoint3d start = AcGePoint3d::kOrigin;
         AcGePoint3d end = AcGePoint3d::kOrigin;
         GetCurveEnds(curve, start, end);
-        EnterCurveEnd(*graph, start, curve, 1);
-        EnterCurveEnd(*graph, end, curve, 0);
+        enter(start, curve, 1);
+        enter(end, curve, 0);
       }
       ThrowIfCancelled();
     }
