@@ -56,6 +56,8 @@ void Apply(const AcGeMatrix2d& m, GridPointVector& vec) {
   }
 }
 
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 }  // namespace
 
 CPointGrid::CPointGrid(GridPointVector& userPoints)
@@ -445,6 +447,12 @@ int CPointGrid::WeldAll(double radius) {
         // the point and its index entry together.
         AcGePoint3d& point = points->at(h);
         AcGePoint3d& query = Queries().at(h);
+        // Already on the weld position, bit for bit: its cell and both records stay as
+        // they are. Most hits are such, once their cluster has been welded.
+        if (SameBits(point.x, px) && SameBits(point.y, py) && SameBits(query.x, px) &&
+            SameBits(query.y, py)) {
+          continue;
+        }
         if (CellOf(point.x, point.y) != cf) MoveIndexEntry(h, f);
         point.x = px;
         point.y = py;
