@@ -415,7 +415,9 @@ int CPointGrid::QueryAll(PointIndexLists& out, double radius) {
 }
 
 int CPointGrid::QueryEach(double radius, const std::function<void(const PointIndexList&)>& visit) {
-  PointIndexList hits;
+  // The grid's own list: a caller that asks for the queries of one curve after another
+  // reuses its block instead of growing a new one each time.
+  PointIndexList& hits = m_eachHits;
   const size_t count = QueryLimit();
   for (size_t q = 0; q < count; ++q) {
     try {

@@ -89,6 +89,8 @@ class CPointGrid {
   size_t lastColumn;
   size_t firstRow;
   size_t lastRow;
+  // QueryEach's hits, kept between calls for its capacity.
+  PointIndexList m_eachHits;
   // QueryRing's hits of one cell, kept between calls for its capacity.
   PointIndexList m_cellHits;
   // The local frame's matrix and the origin it was made for: ToLocal runs once per query
