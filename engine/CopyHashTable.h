@@ -28,28 +28,9 @@ class CopyHashTable {
   }
 
   // The slot of the key, made on first need; null for a null key or a full table.
-  Slot* Enter(const EntityCopy* key) {
-    if (key == nullptr || m_slots.empty()) return nullptr;
-    for (std::size_t i = Start(key), probes = 0; probes <= m_mask; i = (i + 1) & m_mask, ++probes) {
-      Slot& slot = m_slots[i];
-      if (slot.key == key) return &slot;
-      if (slot.key == nullptr) {
-        slot.key = key;
-        return &slot;
-      }
-    }
-    return nullptr;
-  }
+  Slot* Enter(const EntityCopy* key) { return Probe(key, true); }
   // The key's slot, or null.
-  Slot* Find(const EntityCopy* key) {
-    if (key == nullptr || m_slots.empty()) return nullptr;
-    for (std::size_t i = Start(key), probes = 0; probes <= m_mask; i = (i + 1) & m_mask, ++probes) {
-      Slot& slot = m_slots[i];
-      if (slot.key == key) return &slot;
-      if (slot.key == nullptr) return nullptr;
-    }
-    return nullptr;
-  }
+  Slot* Find(const EntityCopy* key) { return Probe(key, false); }
   // Where the key's probe run starts, to be read ahead of its look-up.
   const Slot* Home(const EntityCopy* key) const {
     return m_slots.empty() ? nullptr : &m_slots[Start(key)];
@@ -61,6 +42,22 @@ class CopyHashTable {
   }
 
  private:
+  // Walks the key's probe run to its slot, or to the first free slot, which it takes for
+  // the key when asked to enter it.
+  Slot* Probe(const EntityCopy* key, bool enter) {
+    if (key == nullptr || m_slots.empty()) return nullptr;
+    for (std::size_t i = Start(key), probes = 0; probes <= m_mask; i = (i + 1) & m_mask, ++probes) {
+      Slot& slot = m_slots[i];
+      if (slot.key == key) return &slot;
+      if (slot.key == nullptr) {
+        if (!enter) return nullptr;
+        slot.key = key;
+        return &slot;
+      }
+    }
+    return nullptr;
+  }
+
   std::size_t Start(const EntityCopy* key) const {
     // Copies are heap blocks, 16 bytes apart at least: the low bits carry nothing.
     const std::uint64_t bits =
