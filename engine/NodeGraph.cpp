@@ -2,10 +2,12 @@
 #include "NodeGraph.h"
 
 #include <boost/format.hpp>
-#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "DebugTrace.h"
+#include "FuzzyClasses.h"
+#include "RankSet.h"
 #include "RunData.h"
 #include "ShowMessage.h"
 #include "dbcurve.h"
@@ -33,22 +35,91 @@ NodeGraph::iterator FindFarNode(NodeGraph& graph, AcDbCurve* curve, int atStart)
   return found;
 }
 
+namespace {
+
+// A new node for an end whose point the lookup missed.
+NodeGraph::iterator AddNode(NodeGraph& graph, const AcGePoint3d& point, AcDbCurve* curve,
+                            int atStart) {
+  std::unique_ptr<NodeEdges> edges(new NodeEdges());
+  edges->insert(NodeEdges::value_type(curve, atStart));
+  // The fuzzy order is not transitive: a point that find missed can still meet an equal
+  // key on the way in. The end is then filed under that node.
+  const std::pair<NodeGraph::iterator, bool> entered =
+      graph.insert(NodeGraph::value_type(point, edges.get()));
+  if (entered.second) {
+    edges.release();
+  } else {
+    entered.first->second->insert(NodeEdges::value_type(curve, atStart));
+  }
+  return entered.first;
+}
+
+// The same for an end whose node belongs right before next in the graph's order.
+NodeGraph::iterator AddNodeBefore(NodeGraph& graph, NodeGraph::iterator next,
+                                  const AcGePoint3d& point, AcDbCurve* curve, int atStart) {
+  std::unique_ptr<NodeEdges> edges(new NodeEdges());
+  edges->insert(NodeEdges::value_type(curve, atStart));
+  const size_t nodes = graph.size();
+  const NodeGraph::iterator node = graph.emplace_hint(next, point, edges.get());
+  if (graph.size() != nodes) {
+    edges.release();
+  } else {
+    node->second->insert(NodeEdges::value_type(curve, atStart));
+  }
+  return node;
+}
+
+// The end as GetCurveEnds read it, without tracing a failed read a second time.
+AcGePoint3d CurveEndAsRead(const AcDbCurve* curve, int atStart) {
+  AcGePoint3d point = AcGePoint3d::kOrigin;
+  AcGePoint3d read = point;
+  const Acad::ErrorStatus es = atStart == 1 ? curve->getStartPoint(read) : curve->getEndPoint(read);
+  if (es == Acad::eOk) point = read;
+  return point;
+}
+
+// Collects the curves of the list and ranks both ends of each, start first.
+uint32_t RankCurveEnds(PieceList& pieceList, std::vector<AcDbCurve*>& curves,
+                       std::vector<uint32_t>& ranks, std::vector<bool>& loose) {
+  std::vector<FuzzyRankEntry> entries;
+  uint32_t count = 0;
+  double lastX = 0.0;
+  double lastY = 0.0;
+  // Where one piece ends the next mostly starts: an end equal to the one before it is
+  // left out and takes its number.
+  auto collect = [&](const AcGePoint3d& point) {
+    if (count == 0 || !(point.x == lastX && point.y == lastY)) {
+      entries.push_back(FuzzyRankEntry{point.x, point.y, count});
+    }
+    lastX = point.x;
+    lastY = point.y;
+    ++count;
+  };
+  for (PieceList::iterator it = pieceList.begin(); it != pieceList.end(); ++it) {
+    AcDbCurve* curve = *it;
+    if (curve != nullptr && curve->isKindOf(AcDbCurve::desc())) {
+      AcGePoint3d start = AcGePoint3d::kOrigin;
+      AcGePoint3d end = AcGePoint3d::kOrigin;
+      GetCurveEnds(curve, start, end);
+      curves.push_back(curve);
+      collect(start);
+      collect(end);
+    }
+    ThrowIfCancelled();
+  }
+  const uint32_t numbers = RankFuzzyClasses(entries, count, ranks, loose);
+  for (size_t i = 1; i < ranks.size(); ++i) {
+    if (ranks[i] == kNoFuzzyRank) ranks[i] = ranks[i - 1];
+  }
+  return numbers;
+}
+
+}  // namespace
+
 NodeGraph::iterator EnterCurveEnd(NodeGraph& graph, const AcGePoint3d& point, AcDbCurve* curve,
                                   int atStart) {
   NodeGraph::iterator node = graph.find(point);
-  if (node == graph.end()) {
-    std::unique_ptr<NodeEdges> edges(new NodeEdges());
-    edges->insert(NodeEdges::value_type(curve, atStart));
-    // The fuzzy order is not transitive: a point that find missed can still meet an equal
-    // key on the way in. The end is then filed under that node.
-    const std::pair<NodeGraph::iterator, bool> entered =
-        graph.insert(NodeGraph::value_type(point, edges.get()));
-    if (entered.second) {
-      edges.release();
-      return entered.first;
-    }
-    node = entered.first;
-  }
+  if (node == graph.end()) return AddNode(graph, point, curve, atStart);
   node->second->insert(NodeEdges::value_type(curve, atStart));
   return node;
 }
@@ -57,30 +128,40 @@ int CDivData::BuildNodeGraph(PieceList& pieceList, NodeGraph*& graph) {
   // Handed out before the first curve, so that whoever sees an exception can free it.
   graph = new NodeGraph();
   try {
-    // Pieces cut from one curve follow each other, and where one ends the next starts, bit
-    // for bit. While no node has been made since, such an end meets the node of the end
-    // before it again: the graph and the point are the same, and so is the way in.
-    NodeGraph::iterator lastNode = graph->end();
-    AcGePoint3d lastPoint = AcGePoint3d::kOrigin;
-    bool lastStands = false;
-    auto enter = [&](const AcGePoint3d& point, AcDbCurve* curve, int atStart) {
-      if (lastStands && std::memcmp(&point, &lastPoint, sizeof point) == 0) {
-        lastNode->second->insert(NodeEdges::value_type(curve, atStart));
-        return;
-      }
-      const size_t nodes = graph->size();
-      lastNode = EnterCurveEnd(*graph, point, curve, atStart);
-      lastPoint = point;
-      lastStands = graph->size() == nodes;
-    };
-    for (PieceList::iterator it = pieceList.begin(); it != pieceList.end(); ++it) {
-      AcDbCurve* curve = *it;
-      if (curve != nullptr && curve->isKindOf(AcDbCurve::desc())) {
-        AcGePoint3d start = AcGePoint3d::kOrigin;
-        AcGePoint3d end = AcGePoint3d::kOrigin;
-        GetCurveEnds(curve, start, end);
-        enter(start, curve, 1);
-        enter(end, curve, 0);
+    // The curves in list order, and the number of each end's class, start first.
+    std::vector<AcDbCurve*> curves;
+    std::vector<uint32_t> ranks;
+    std::vector<bool> loose;
+    const uint32_t numbers = RankCurveEnds(pieceList, curves, ranks, loose);
+
+    // Where the fuzzy order holds on an end's run, a lookup from the root finds the node
+    // of the end's class, whatever the tree, and a new node goes in right before the node
+    // of the next class that has one: there is only one place between two neighbours.
+    // Such ends need no lookup and their nodes no way down; the tree comes out the same.
+    std::vector<NodeGraph::iterator> nodeOfClass(numbers, graph->end());
+    RankSet made(numbers);
+    for (size_t i = 0; i < curves.size(); ++i) {
+      AcDbCurve* curve = curves[i];
+      for (int atStart = 1; atStart >= 0; --atStart) {
+        const uint32_t rank = ranks[2 * i + (atStart == 1 ? 0 : 1)];
+        if (loose[rank]) {
+          EnterCurveEnd(*graph, CurveEndAsRead(curve, atStart), curve, atStart);
+          made.Insert(rank);
+        } else if (nodeOfClass[rank] != graph->end()) {
+          nodeOfClass[rank]->second->insert(NodeEdges::value_type(curve, atStart));
+        } else {
+          const uint32_t next = made.NextAbove(rank);
+          const AcGePoint3d point = CurveEndAsRead(curve, atStart);
+          if (next == RankSet::kNone || !loose[next]) {
+            const NodeGraph::iterator before =
+                next == RankSet::kNone ? graph->end() : nodeOfClass[next];
+            nodeOfClass[rank] = AddNodeBefore(*graph, before, point, curve, atStart);
+          } else {
+            // A loose run's nodes lie in the tree's own order: the way down finds the place.
+            nodeOfClass[rank] = AddNode(*graph, point, curve, atStart);
+          }
+          made.Insert(rank);
+        }
       }
       ThrowIfCancelled();
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -140,6 +142,69 @@ TEST_F(NodeGraphTest, NearEndsShareTheNodeOfTheFirstEndWhateverTheirZ) {
   EXPECT_EQ(corner->second->at(c), 0);
   runData->FreeNodeGraph(graph);
   delete graph;
+}
+
+#if defined(__GLIBCXX__)
+// Two trees of the same shape: the same keys, bit for bit, in the same places and colours.
+void ExpectSameShape(const std::_Rb_tree_node_base* a, const std::_Rb_tree_node_base* b) {
+  ASSERT_EQ(a == nullptr, b == nullptr);
+  if (a == nullptr) return;
+  typedef std::_Rb_tree_node<NodeGraph::value_type> Node;
+  const AcGePoint3d& keyA = static_cast<const Node*>(a)->_M_valptr()->first;
+  const AcGePoint3d& keyB = static_cast<const Node*>(b)->_M_valptr()->first;
+  ASSERT_EQ(std::memcmp(&keyA, &keyB, sizeof keyA), 0);
+  ASSERT_EQ(a->_M_color, b->_M_color);
+  ExpectSameShape(a->_M_left, b->_M_left);
+  ExpectSameShape(a->_M_right, b->_M_right);
+}
+#endif
+
+// The graph comes out as filing every end through the tree would make it, tree and all,
+// also where the fuzzy order holds chains and cycles: ends near a coarse lattice, some
+// columns spread less than e, some more.
+TEST_F(NodeGraphTest, IsTheTreeThatFilingEachEndByLookupMakes) {
+  FuzzParam = 1.0;  // e = 0.01
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> cell(0, 7);
+  std::uniform_real_distribution<double> narrow(0.0, 0.004);
+  std::uniform_real_distribution<double> wide(0.0, 0.03);
+  auto point = [&]() {
+    const int column = cell(random);
+    const double dx = column % 2 == 0 ? narrow(random) : wide(random);
+    return AcGePoint3d(column * 0.1 + dx, cell(random) * 0.1 + wide(random), 0);
+  };
+  PieceList pieces;
+  AcGePoint3d previous = point();
+  for (int i = 0; i < 400; ++i) {
+    // Most pieces start where the one before ended, as cut pieces do.
+    const AcGePoint3d start = i % 3 == 0 ? point() : previous;
+    previous = point();
+    pieces.push_back(curves.Keep(new AcDbLine(start, previous)));
+  }
+  NodeGraph* graph = nullptr;
+  runData->BuildNodeGraph(pieces, graph);
+  ASSERT_NE(graph, nullptr);
+  NodeGraph byLookup;
+  for (AcDbCurve* curve : pieces) {
+    AcGePoint3d start;
+    AcGePoint3d end;
+    GetCurveEnds(curve, start, end);
+    EnterCurveEnd(byLookup, start, curve, 1);
+    EnterCurveEnd(byLookup, end, curve, 0);
+  }
+  ASSERT_EQ(graph->size(), byLookup.size());
+  for (NodeGraph::const_iterator a = graph->begin(), b = byLookup.begin(); a != graph->end();
+       ++a, ++b) {
+    EXPECT_EQ(std::memcmp(&a->first, &b->first, sizeof a->first), 0);
+    EXPECT_EQ(std::vector<NodeEdges::value_type>(a->second->begin(), a->second->end()),
+              std::vector<NodeEdges::value_type>(b->second->begin(), b->second->end()));
+  }
+#if defined(__GLIBCXX__)
+  ExpectSameShape(graph->end()._M_node->_M_parent, byLookup.end()._M_node->_M_parent);
+#endif
+  runData->FreeNodeGraph(graph);
+  delete graph;
+  runData->FreeNodeGraph(&byLookup);
 }
 
 TEST_F(NodeGraphTest, ALineAndAnArcWithTheSameEndsFormAClosedPath) {
