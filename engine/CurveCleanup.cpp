@@ -2,8 +2,11 @@
 #include "CurveCleanup.h"
 
 #include <set>
+#include <vector>
 
+#include "ClassFronts.h"
 #include "DebugTrace.h"
+#include "FuzzyClasses.h"
 #include "NodePool.h"
 #include "RunData.h"
 #include "dbcurve.h"
@@ -41,7 +44,58 @@ bool SameEnds(const AcDbCurve* a, const AcDbCurve* b) {
   return count == 2;
 }
 
+// The point halfway between the curve's start and end parameter; the origin, traced, when
+// the host cannot tell.
+AcGePoint3d MidPointOf(const AcDbCurve* curve) {
+  double startParam = 0.0;
+  double endParam = 0.0;
+  curve->getStartParam(startParam);
+  curve->getEndParam(endParam);
+  AcGePoint3d mid = AcGePoint3d::kOrigin;
+  AcGePoint3d at = mid;
+  if (curve->getPointAtParam((startParam + endParam) * 0.5, at) == Acad::eOk) {
+    mid = at;
+  } else {
+    DebugTrace(L"\ngetPointAtParam 6 Error");
+  }
+  return mid;
+}
+
 }  // namespace
+
+void FillMidpointMap(PieceList& pieceList, MidpointMap& midpoints) {
+  // Each curve's mid point in list order, and the number of its class.
+  std::vector<AcGePoint3d> mids;
+  std::vector<uint32_t> ranks;
+  std::vector<bool> loose;
+  {
+    std::vector<FuzzyRankEntry> entries;
+    for (PieceList::iterator it = pieceList.begin(); it != pieceList.end(); ++it) {
+      if (IsCurve(*it)) {
+        const AcGePoint3d mid = MidPointOf(*it);
+        entries.push_back(FuzzyRankEntry{mid.x, mid.y, static_cast<uint32_t>(mids.size())});
+        mids.push_back(mid);
+      }
+      ThrowIfCancelled();
+    }
+    RankFuzzyClasses(entries, mids.size(), ranks, loose);
+  }
+  // Where the order holds on a mid point's run, its entry goes in right after those of its
+  // class and the classes before, as an insert from the root would put it.
+  ClassFronts<MidpointMap> fronts(midpoints, loose);
+  size_t next = 0;
+  for (PieceList::iterator it = pieceList.begin(); it != pieceList.end(); ++it) {
+    if (IsCurve(*it)) {
+      const uint32_t rank = ranks[next];
+      const MidpointMap::value_type entry(mids[next++], it);
+      MidpointMap::iterator before;
+      fronts.Entered(rank, !loose[rank] && fronts.Before(rank, before)
+                               ? midpoints.emplace_hint(before, entry)
+                               : midpoints.insert(entry));
+    }
+    ThrowIfCancelled();
+  }
+}
 
 int CDivData::DropDegenerate(PieceList& pieceList) {
   try {
@@ -67,25 +121,7 @@ int CDivData::DropDegenerate(PieceList& pieceList) {
 int CDivData::RemoveDuplicateCurves(PieceList& pieceList) {
   try {
     MidpointMap midpoints;
-    for (PieceList::iterator it = pieceList.begin(); it != pieceList.end(); ++it) {
-      const AcDbCurve* curve = *it;
-      if (IsCurve(curve)) {
-        double startParam = 0.0;
-        double endParam = 0.0;
-        curve->getStartParam(startParam);
-        curve->getEndParam(endParam);
-        AcGePoint3d mid = AcGePoint3d::kOrigin;
-        AcGePoint3d at = mid;
-        if (curve->getPointAtParam((startParam + endParam) * 0.5, at) == Acad::eOk) {
-          mid = at;
-        } else {
-          DebugTrace(L"\ngetPointAtParam 6 Error");
-        }
-        midpoints.insert(MidpointMap::value_type(mid, it));
-      }
-      ThrowIfCancelled();
-    }
-
+    FillMidpointMap(pieceList, midpoints);
     if (midpoints.size() < 2) return STATUS_DONE;
     MidpointMap::iterator prev = midpoints.begin();
     MidpointMap::iterator cur = prev;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "ClassFronts.h"
 #include "DebugTrace.h"
 #include "FuzzyClasses.h"
-#include "RankSet.h"
 #include "RunData.h"
 #include "ShowMessage.h"
 #include "dbcurve.h"
@@ -79,7 +79,7 @@ AcGePoint3d CurveEndAsRead(const AcDbCurve* curve, int atStart) {
 }
 
 // Collects the curves of the list and ranks both ends of each, start first.
-uint32_t RankCurveEnds(PieceList& pieceList, std::vector<AcDbCurve*>& curves,
+void RankCurveEnds(PieceList& pieceList, std::vector<AcDbCurve*>& curves,
                        std::vector<uint32_t>& ranks, std::vector<bool>& loose) {
   std::vector<FuzzyRankEntry> entries;
   uint32_t count = 0;
@@ -107,11 +107,10 @@ uint32_t RankCurveEnds(PieceList& pieceList, std::vector<AcDbCurve*>& curves,
     }
     ThrowIfCancelled();
   }
-  const uint32_t numbers = RankFuzzyClasses(entries, count, ranks, loose);
+  RankFuzzyClasses(entries, count, ranks, loose);
   for (size_t i = 1; i < ranks.size(); ++i) {
     if (ranks[i] == kNoFuzzyRank) ranks[i] = ranks[i - 1];
   }
-  return numbers;
 }
 
 }  // namespace
@@ -132,36 +131,27 @@ int CDivData::BuildNodeGraph(PieceList& pieceList, NodeGraph*& graph) {
     std::vector<AcDbCurve*> curves;
     std::vector<uint32_t> ranks;
     std::vector<bool> loose;
-    const uint32_t numbers = RankCurveEnds(pieceList, curves, ranks, loose);
+    RankCurveEnds(pieceList, curves, ranks, loose);
 
-    // Where the fuzzy order holds on an end's run, a lookup from the root finds the node
-    // of the end's class, whatever the tree, and a new node goes in right before the node
-    // of the next class that has one: there is only one place between two neighbours.
-    // Such ends need no lookup and their nodes no way down; the tree comes out the same.
-    std::vector<NodeGraph::iterator> nodeOfClass(numbers, graph->end());
-    RankSet made(numbers);
+    // Where the fuzzy order holds on an end's run, a lookup from the root finds the node of
+    // the end's class, whatever the tree: such ends need no lookup, and their new nodes
+    // no way down either.
+    ClassFronts<NodeGraph> nodes(*graph, loose);
     for (size_t i = 0; i < curves.size(); ++i) {
       AcDbCurve* curve = curves[i];
       for (int atStart = 1; atStart >= 0; --atStart) {
         const uint32_t rank = ranks[2 * i + (atStart == 1 ? 0 : 1)];
+        NodeGraph::iterator node = nodes.Front(rank);
         if (loose[rank]) {
-          EnterCurveEnd(*graph, CurveEndAsRead(curve, atStart), curve, atStart);
-          made.Insert(rank);
-        } else if (nodeOfClass[rank] != graph->end()) {
-          nodeOfClass[rank]->second->insert(NodeEdges::value_type(curve, atStart));
+          node = EnterCurveEnd(*graph, CurveEndAsRead(curve, atStart), curve, atStart);
+        } else if (node != graph->end()) {
+          node->second->insert(NodeEdges::value_type(curve, atStart));
+        } else if (nodes.Before(rank, node)) {
+          node = AddNodeBefore(*graph, node, CurveEndAsRead(curve, atStart), curve, atStart);
         } else {
-          const uint32_t next = made.NextAbove(rank);
-          const AcGePoint3d point = CurveEndAsRead(curve, atStart);
-          if (next == RankSet::kNone || !loose[next]) {
-            const NodeGraph::iterator before =
-                next == RankSet::kNone ? graph->end() : nodeOfClass[next];
-            nodeOfClass[rank] = AddNodeBefore(*graph, before, point, curve, atStart);
-          } else {
-            // A loose run's nodes lie in the tree's own order: the way down finds the place.
-            nodeOfClass[rank] = AddNode(*graph, point, curve, atStart);
-          }
-          made.Insert(rank);
+          node = AddNode(*graph, CurveEndAsRead(curve, atStart), curve, atStart);
         }
+        nodes.Entered(rank, node);
       }
       ThrowIfCancelled();
     }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "CurveCleanup.h"
 #include "EngineFixture.h"
+#include "TreeShape.h"
 
 namespace {
 
@@ -176,6 +178,46 @@ class TripwireLine : public AcDbLine {
   int* m_calls;
   int m_tripAt;
 };
+
+// The mid point map comes out as entering one curve after the other makes it, tree and
+// all, also where the fuzzy order holds chains and cycles: mid points near a coarse
+// lattice, some columns spread less than e, some more, some mid points repeated.
+TEST_F(CurveCleanupTest, TheMidPointMapIsTheTreeThatOneInsertAfterTheOtherMakes) {
+  FuzzParam = 1.0;  // e = 0.01
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> cell(0, 7);
+  std::uniform_real_distribution<double> narrow(0.0, 0.004);
+  std::uniform_real_distribution<double> wide(0.0, 0.03);
+  double x = 0.0;
+  double y = 0.0;
+  for (int i = 0; i < 400; ++i) {
+    if (i % 4 != 0) {
+      const int column = cell(random);
+      x = column * 0.1 + (column % 2 == 0 ? narrow(random) : wide(random));
+      y = cell(random) * 0.1 + wide(random);
+    }
+    const double half = 0.5 + (i % 3) * 0.25;
+    Add(Line(x - half, y, x + half, y));
+  }
+  MidpointMap filled;
+  FillMidpointMap(pieces, filled);
+  MidpointMap byInsert;
+  for (PieceList::iterator it = pieces.begin(); it != pieces.end(); ++it) {
+    double startParam = 0.0;
+    double endParam = 0.0;
+    (*it)->getStartParam(startParam);
+    (*it)->getEndParam(endParam);
+    AcGePoint3d mid;
+    ASSERT_EQ((*it)->getPointAtParam((startParam + endParam) * 0.5, mid), Acad::eOk);
+    byInsert.insert(MidpointMap::value_type(mid, it));
+  }
+  ExpectSameTreeShape(filled, byInsert);
+  std::vector<PieceList::iterator> filledOrder;
+  std::vector<PieceList::iterator> insertOrder;
+  for (const MidpointMap::value_type& entry : filled) filledOrder.push_back(entry.second);
+  for (const MidpointMap::value_type& entry : byInsert) insertOrder.push_back(entry.second);
+  EXPECT_TRUE(filledOrder == insertOrder);
+}
 
 TEST_F(CurveCleanupTest, AStopLeavesEitherStepAfterTheCurrentElement) {
   // DropDegenerate: the first element is dealt with, the rest stays.

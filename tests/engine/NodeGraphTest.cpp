@@ -7,6 +7,7 @@
 
 #include "EngineFixture.h"
 #include "NodeGraph.h"
+#include "TreeShape.h"
 
 namespace {
 
@@ -144,21 +145,6 @@ TEST_F(NodeGraphTest, NearEndsShareTheNodeOfTheFirstEndWhateverTheirZ) {
   delete graph;
 }
 
-#if defined(__GLIBCXX__)
-// Two trees of the same shape: the same keys, bit for bit, in the same places and colours.
-void ExpectSameShape(const std::_Rb_tree_node_base* a, const std::_Rb_tree_node_base* b) {
-  ASSERT_EQ(a == nullptr, b == nullptr);
-  if (a == nullptr) return;
-  typedef std::_Rb_tree_node<NodeGraph::value_type> Node;
-  const AcGePoint3d& keyA = static_cast<const Node*>(a)->_M_valptr()->first;
-  const AcGePoint3d& keyB = static_cast<const Node*>(b)->_M_valptr()->first;
-  ASSERT_EQ(std::memcmp(&keyA, &keyB, sizeof keyA), 0);
-  ASSERT_EQ(a->_M_color, b->_M_color);
-  ExpectSameShape(a->_M_left, b->_M_left);
-  ExpectSameShape(a->_M_right, b->_M_right);
-}
-#endif
-
 // The graph comes out as filing every end through the tree would make it, tree and all,
 // also where the fuzzy order holds chains and cycles: ends near a coarse lattice, some
 // columns spread less than e, some more.
@@ -199,9 +185,7 @@ TEST_F(NodeGraphTest, IsTheTreeThatFilingEachEndByLookupMakes) {
     EXPECT_EQ(std::vector<NodeEdges::value_type>(a->second->begin(), a->second->end()),
               std::vector<NodeEdges::value_type>(b->second->begin(), b->second->end()));
   }
-#if defined(__GLIBCXX__)
-  ExpectSameShape(graph->end()._M_node->_M_parent, byLookup.end()._M_node->_M_parent);
-#endif
+  ExpectSameTreeShape(*graph, byLookup);
   runData->FreeNodeGraph(graph);
   delete graph;
   runData->FreeNodeGraph(&byLookup);
