@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "CurveCleanup.h"
 #include "EngineFixture.h"
+#include "FuzzyLattice.h"
 #include "TreeShape.h"
 
 namespace {
@@ -180,24 +180,15 @@ class TripwireLine : public AcDbLine {
 };
 
 // The mid point map comes out as entering one curve after the other makes it, tree and
-// all, also where the fuzzy order holds chains and cycles: mid points near a coarse
-// lattice, some columns spread less than e, some more, some mid points repeated.
+// all, also where the fuzzy order holds chains and cycles, and with mid points repeated.
 TEST_F(CurveCleanupTest, TheMidPointMapIsTheTreeThatOneInsertAfterTheOtherMakes) {
   FuzzParam = 1.0;  // e = 0.01
-  std::mt19937 random(5);
-  std::uniform_int_distribution<int> cell(0, 7);
-  std::uniform_real_distribution<double> narrow(0.0, 0.004);
-  std::uniform_real_distribution<double> wide(0.0, 0.03);
-  double x = 0.0;
-  double y = 0.0;
+  FuzzyLattice lattice(5, 8, 8);
+  AcGePoint3d mid = lattice.Next();
   for (int i = 0; i < 400; ++i) {
-    if (i % 4 != 0) {
-      const int column = cell(random);
-      x = column * 0.1 + (column % 2 == 0 ? narrow(random) : wide(random));
-      y = cell(random) * 0.1 + wide(random);
-    }
+    if (i % 4 != 0) mid = lattice.Next();
     const double half = 0.5 + (i % 3) * 0.25;
-    Add(Line(x - half, y, x + half, y));
+    Add(Line(mid.x - half, mid.y, mid.x + half, mid.y));
   }
   MidpointMap filled;
   FillMidpointMap(pieces, filled);

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <limits>
-#include <random>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "FuzzyClasses.h"
+#include "FuzzyLattice.h"
 
 namespace {
 
@@ -90,23 +90,13 @@ TEST(RankFuzzyClasses, PointsLeftOutKeepNoRankAndNoToleranceLeavesNoOrder) {
 }
 
 // What a tree relies on: between points of different numbers, and between points of
-// numbers that are not loose, the fuzzy order is the order of the numbers. Points near a
-// coarse lattice make chains and cycles: columns spread less than e in x are ranked by y,
-// columns spread wider hold chains in x.
+// numbers that are not loose, the fuzzy order is the order of the numbers.
 TEST(RankFuzzyClasses, TheOrderOfNumbersIsTheFuzzyOrderWhereverItHolds) {
   const double saved = FuzzParam;
   FuzzParam = 1.0;
-  std::mt19937 random(7);
-  std::uniform_int_distribution<int> column(0, 9);
-  std::uniform_int_distribution<int> row(0, 5);
-  std::uniform_real_distribution<double> narrow(0.0, 0.004);
-  std::uniform_real_distribution<double> wide(0.0, 0.03);
+  FuzzyLattice lattice(7, 10, 6);
   std::vector<AcGePoint3d> points;
-  for (int i = 0; i < 200; ++i) {
-    const int c = column(random);
-    const double dx = c % 2 == 0 ? narrow(random) : wide(random);
-    points.push_back(AcGePoint3d(c * 0.1 + dx, row(random) * 0.1 + wide(random), 0));
-  }
+  for (int i = 0; i < 200; ++i) points.push_back(lattice.Next());
   std::vector<FuzzyRankEntry> entries = EntriesOf(points);
   std::vector<uint32_t> ranks;
   std::vector<bool> loose;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 #include <set>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "FuzzyLattice.h"
 #include "NodeGraph.h"
 #include "TreeShape.h"
 
@@ -146,25 +146,16 @@ TEST_F(NodeGraphTest, NearEndsShareTheNodeOfTheFirstEndWhateverTheirZ) {
 }
 
 // The graph comes out as filing every end through the tree would make it, tree and all,
-// also where the fuzzy order holds chains and cycles: ends near a coarse lattice, some
-// columns spread less than e, some more.
+// also where the fuzzy order holds chains and cycles.
 TEST_F(NodeGraphTest, IsTheTreeThatFilingEachEndByLookupMakes) {
   FuzzParam = 1.0;  // e = 0.01
-  std::mt19937 random(11);
-  std::uniform_int_distribution<int> cell(0, 7);
-  std::uniform_real_distribution<double> narrow(0.0, 0.004);
-  std::uniform_real_distribution<double> wide(0.0, 0.03);
-  auto point = [&]() {
-    const int column = cell(random);
-    const double dx = column % 2 == 0 ? narrow(random) : wide(random);
-    return AcGePoint3d(column * 0.1 + dx, cell(random) * 0.1 + wide(random), 0);
-  };
+  FuzzyLattice lattice(11, 8, 8);
   PieceList pieces;
-  AcGePoint3d previous = point();
+  AcGePoint3d previous = lattice.Next();
   for (int i = 0; i < 400; ++i) {
     // Most pieces start where the one before ended, as cut pieces do.
-    const AcGePoint3d start = i % 3 == 0 ? point() : previous;
-    previous = point();
+    const AcGePoint3d start = i % 3 == 0 ? lattice.Next() : previous;
+    previous = lattice.Next();
     pieces.push_back(curves.Keep(new AcDbLine(start, previous)));
   }
   NodeGraph* graph = nullptr;
