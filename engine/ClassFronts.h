@@ -18,9 +18,6 @@ class ClassFronts {
       : tree_(tree), loose_(loose), fronts_(loose.size(), tree.end()),
         held_(static_cast<uint32_t>(loose.size())) {}
 
-  // The element of the class that entered the tree first; end() while it has none.
-  iterator Front(uint32_t rank) const { return fronts_[rank]; }
-
   // The element before which a new element of the class goes; false when the next class
   // in the tree is loose, as the order of its elements is the tree's own.
   bool Before(uint32_t rank, iterator& next) const {

@@ -137,20 +137,25 @@ int CDivData::BuildNodeGraph(PieceList& pieceList, NodeGraph*& graph) {
     // the end's class, whatever the tree: such ends need no lookup, and their new nodes
     // no way down either.
     ClassFronts<NodeGraph> nodes(*graph, loose);
+    // Each class's curves at hand, without a visit to its tree node.
+    std::vector<NodeEdges*> edgesOf(loose.size(), nullptr);
     for (size_t i = 0; i < curves.size(); ++i) {
       AcDbCurve* curve = curves[i];
       for (int atStart = 1; atStart >= 0; --atStart) {
         const uint32_t rank = ranks[2 * i + (atStart == 1 ? 0 : 1)];
-        NodeGraph::iterator node = nodes.Front(rank);
+        if (edgesOf[rank] != nullptr) {
+          edgesOf[rank]->insert(NodeEdges::value_type(curve, atStart));
+          continue;
+        }
+        NodeGraph::iterator node = graph->end();
         if (loose[rank]) {
           node = EnterCurveEnd(*graph, CurveEndAsRead(curve, atStart), curve, atStart);
-        } else if (node != graph->end()) {
-          node->second->insert(NodeEdges::value_type(curve, atStart));
         } else if (nodes.Before(rank, node)) {
           node = AddNodeBefore(*graph, node, CurveEndAsRead(curve, atStart), curve, atStart);
         } else {
           node = AddNode(*graph, CurveEndAsRead(curve, atStart), curve, atStart);
         }
+        if (!loose[rank]) edgesOf[rank] = node->second;
         nodes.Entered(rank, node);
       }
       ThrowIfCancelled();
