@@ -7,8 +7,9 @@
 
 namespace {
 
-// A run wider than this is left to the tree: ranking one takes a comparison per pair.
-const size_t kMaxWideRun = 256;
+// A wide run of more points than this is left to the tree: ranking one takes two
+// comparisons per pair, which must stay small beside the sort however dense the drawing.
+const size_t kMaxWideRun = 64;
 
 // Splits [first, last), sorted by the coordinate, where two neighbours lie e or more
 // apart, and calls group(begin, end, narrow) for each run, narrow when its ends lie less
