@@ -15,7 +15,9 @@ class ClassFronts {
   typedef typename Tree::iterator iterator;
 
   ClassFronts(Tree& tree, const std::vector<bool>& loose)
-      : tree_(tree), loose_(loose), fronts_(loose.size(), tree.end()),
+      : tree_(tree),
+        loose_(loose),
+        fronts_(loose.size(), tree.end()),
         held_(static_cast<uint32_t>(loose.size())) {}
 
   // The element before which a new element of the class goes; false when the next class

@@ -76,10 +76,11 @@ void RankNarrowRun(FuzzyRankEntry* first, FuzzyRankEntry* last, double e,
                    std::vector<uint32_t>& ranks, std::vector<bool>& loose) {
   std::sort(first, last,
             [](const FuzzyRankEntry& a, const FuzzyRankEntry& b) { return a.y < b.y; });
-  SplitRuns(first, last, e, [](const FuzzyRankEntry& s) { return s.y; },
-            [&](FuzzyRankEntry* classFirst, FuzzyRankEntry* classLast, bool narrow) {
-              NumberRun(classFirst, classLast, !narrow, ranks, loose);
-            });
+  SplitRuns(
+      first, last, e, [](const FuzzyRankEntry& s) { return s.y; },
+      [&](FuzzyRankEntry* classFirst, FuzzyRankEntry* classLast, bool narrow) {
+        NumberRun(classFirst, classLast, !narrow, ranks, loose);
+      });
 }
 
 }  // namespace
@@ -106,14 +107,15 @@ uint32_t RankFuzzyClasses(std::vector<FuzzyRankEntry>& entries, size_t pointCoun
         return boost::sort::spreadsort::float_mem_cast<double, int64_t>(entry.x) >> offset;
       },
       [](const FuzzyRankEntry& a, const FuzzyRankEntry& b) { return a.x < b.x; });
-  SplitRuns(entries.data(), entries.data() + entries.size(), e,
-            [](const FuzzyRankEntry& s) { return s.x; },
-            [&](FuzzyRankEntry* first, FuzzyRankEntry* last, bool narrow) {
-              if (narrow) {
-                RankNarrowRun(first, last, e, ranks, loose);
-              } else if (!RankWideRun(first, last, ranks, loose)) {
-                NumberRun(first, last, true, ranks, loose);
-              }
-            });
+  SplitRuns(
+      entries.data(), entries.data() + entries.size(), e,
+      [](const FuzzyRankEntry& s) { return s.x; },
+      [&](FuzzyRankEntry* first, FuzzyRankEntry* last, bool narrow) {
+        if (narrow) {
+          RankNarrowRun(first, last, e, ranks, loose);
+        } else if (!RankWideRun(first, last, ranks, loose)) {
+          NumberRun(first, last, true, ranks, loose);
+        }
+      });
   return static_cast<uint32_t>(loose.size());
 }

@@ -80,7 +80,7 @@ AcGePoint3d CurveEndAsRead(const AcDbCurve* curve, int atStart) {
 
 // Collects the curves of the list and ranks both ends of each, start first.
 void RankCurveEnds(PieceList& pieceList, std::vector<AcDbCurve*>& curves,
-                       std::vector<uint32_t>& ranks, std::vector<bool>& loose) {
+                   std::vector<uint32_t>& ranks, std::vector<bool>& loose) {
   std::vector<FuzzyRankEntry> entries;
   uint32_t count = 0;
   double lastX = 0.0;

@@ -10,7 +10,10 @@
 class FuzzyLattice {
  public:
   FuzzyLattice(unsigned seed, int columns, int rows)
-      : m_random(seed), m_column(0, columns - 1), m_row(0, rows - 1), m_narrow(0.0, 0.004),
+      : m_random(seed),
+        m_column(0, columns - 1),
+        m_row(0, rows - 1),
+        m_narrow(0.0, 0.004),
         m_wide(0.0, 0.03) {}
 
   AcGePoint3d Next() {
