@@ -44,23 +44,6 @@ bool SameEnds(const AcDbCurve* a, const AcDbCurve* b) {
   return count == 2;
 }
 
-// The point halfway between the curve's start and end parameter; the origin, traced, when
-// the host cannot tell.
-AcGePoint3d MidPointOf(const AcDbCurve* curve) {
-  double startParam = 0.0;
-  double endParam = 0.0;
-  curve->getStartParam(startParam);
-  curve->getEndParam(endParam);
-  AcGePoint3d mid = AcGePoint3d::kOrigin;
-  AcGePoint3d at = mid;
-  if (curve->getPointAtParam((startParam + endParam) * 0.5, at) == Acad::eOk) {
-    mid = at;
-  } else {
-    DebugTrace(L"\ngetPointAtParam 6 Error");
-  }
-  return mid;
-}
-
 }  // namespace
 
 void FillMidpointMap(PieceList& pieceList, MidpointMap& midpoints) {
@@ -72,7 +55,7 @@ void FillMidpointMap(PieceList& pieceList, MidpointMap& midpoints) {
     std::vector<FuzzyRankEntry> entries;
     for (PieceList::iterator it = pieceList.begin(); it != pieceList.end(); ++it) {
       if (IsCurve(*it)) {
-        const AcGePoint3d mid = MidPointOf(*it);
+        const AcGePoint3d mid = CurveMidPoint(*it, L"\ngetPointAtParam 6 Error");
         entries.push_back(FuzzyRankEntry{mid.x, mid.y, static_cast<uint32_t>(mids.size())});
         mids.push_back(mid);
       }

@@ -117,17 +117,7 @@ int CDivData::FixLineEnds(WeldPointVector& weldPoints) {
         }
       }
     } else if (AcDbArc* arc = AcDbArc::cast(curve)) {
-      double startParam = 0.0;
-      double endParam = 0.0;
-      arc->getStartParam(startParam);
-      arc->getEndParam(endParam);
-      AcGePoint3d mid = AcGePoint3d::kOrigin;
-      AcGePoint3d at = mid;
-      if (arc->getPointAtParam((startParam + endParam) * 0.5, at) == Acad::eOk) {
-        mid = at;
-      } else {
-        DebugTrace(L"\ngetPointAtParam 7 Error");
-      }
+      const AcGePoint3d mid = CurveMidPoint(arc, L"\ngetPointAtParam 7 Error");
       AcGePoint3d start = AcGePoint3d::kOrigin;
       AcGePoint3d end = AcGePoint3d::kOrigin;
       arc->getStartPoint(start);

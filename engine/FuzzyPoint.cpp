@@ -38,3 +38,18 @@ double CurveLength(const AcDbCurve* curve) {
   curve->getDistAtParam(endParam, length);
   return length;
 }
+
+AcGePoint3d CurveMidPoint(const AcDbCurve* curve, const wchar_t* failureTrace) {
+  double startParam = 0.0;
+  double endParam = 0.0;
+  curve->getStartParam(startParam);
+  curve->getEndParam(endParam);
+  AcGePoint3d mid = AcGePoint3d::kOrigin;
+  AcGePoint3d at = mid;
+  if (curve->getPointAtParam((startParam + endParam) * 0.5, at) == Acad::eOk) {
+    mid = at;
+  } else {
+    DebugTrace(failureTrace);
+  }
+  return mid;
+}

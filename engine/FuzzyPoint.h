@@ -34,3 +34,7 @@ int GetCurveEnds(const AcDbCurve* curve, AcGePoint3d& start, AcGePoint3d& end);
 
 // getDistAtParam of the end parameter; 0 for a null pointer or when the host cannot tell.
 double CurveLength(const AcDbCurve* curve);
+
+// The point halfway between the start and end parameter; the origin, with failureTrace
+// traced, when the host cannot tell.
+AcGePoint3d CurveMidPoint(const AcDbCurve* curve, const wchar_t* failureTrace);
