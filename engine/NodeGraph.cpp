@@ -37,30 +37,17 @@ NodeGraph::iterator FindFarNode(NodeGraph& graph, AcDbCurve* curve, int atStart)
 
 namespace {
 
-// A new node for an end whose point the lookup missed.
-NodeGraph::iterator AddNode(NodeGraph& graph, const AcGePoint3d& point, AcDbCurve* curve,
-                            int atStart) {
-  std::unique_ptr<NodeEdges> edges(new NodeEdges());
-  edges->insert(NodeEdges::value_type(curve, atStart));
-  // The fuzzy order is not transitive: a point that find missed can still meet an equal
-  // key on the way in. The end is then filed under that node.
-  const std::pair<NodeGraph::iterator, bool> entered =
-      graph.insert(NodeGraph::value_type(point, edges.get()));
-  if (entered.second) {
-    edges.release();
-  } else {
-    entered.first->second->insert(NodeEdges::value_type(curve, atStart));
-  }
-  return entered.first;
-}
-
-// The same for an end whose node belongs right before next in the graph's order.
-NodeGraph::iterator AddNodeBefore(NodeGraph& graph, NodeGraph::iterator next,
-                                  const AcGePoint3d& point, AcDbCurve* curve, int atStart) {
+// A new node for an end whose point the lookup missed: from the root, or right before
+// next when its place is known. The fuzzy order is not transitive: a point that find
+// missed can still meet an equal key on the way in. The end is then filed under that node.
+NodeGraph::iterator AddNode(NodeGraph& graph, const NodeGraph::iterator* next,
+                            const AcGePoint3d& point, AcDbCurve* curve, int atStart) {
   std::unique_ptr<NodeEdges> edges(new NodeEdges());
   edges->insert(NodeEdges::value_type(curve, atStart));
   const size_t nodes = graph.size();
-  const NodeGraph::iterator node = graph.emplace_hint(next, point, edges.get());
+  const NodeGraph::iterator node =
+      next != nullptr ? graph.emplace_hint(*next, point, edges.get())
+                      : graph.insert(NodeGraph::value_type(point, edges.get())).first;
   if (graph.size() != nodes) {
     edges.release();
   } else {
@@ -118,7 +105,7 @@ void RankCurveEnds(PieceList& pieceList, std::vector<AcDbCurve*>& curves,
 NodeGraph::iterator EnterCurveEnd(NodeGraph& graph, const AcGePoint3d& point, AcDbCurve* curve,
                                   int atStart) {
   NodeGraph::iterator node = graph.find(point);
-  if (node == graph.end()) return AddNode(graph, point, curve, atStart);
+  if (node == graph.end()) return AddNode(graph, nullptr, point, curve, atStart);
   node->second->insert(NodeEdges::value_type(curve, atStart));
   return node;
 }
@@ -151,9 +138,9 @@ int CDivData::BuildNodeGraph(PieceList& pieceList, NodeGraph*& graph) {
         if (loose[rank]) {
           node = EnterCurveEnd(*graph, CurveEndAsRead(curve, atStart), curve, atStart);
         } else if (nodes.Before(rank, node)) {
-          node = AddNodeBefore(*graph, node, CurveEndAsRead(curve, atStart), curve, atStart);
+          node = AddNode(*graph, &node, CurveEndAsRead(curve, atStart), curve, atStart);
         } else {
-          node = AddNode(*graph, CurveEndAsRead(curve, atStart), curve, atStart);
+          node = AddNode(*graph, nullptr, CurveEndAsRead(curve, atStart), curve, atStart);
         }
         if (!loose[rank]) edgesOf[rank] = node->second;
         nodes.Entered(rank, node);
