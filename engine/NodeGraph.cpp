@@ -135,12 +135,11 @@ int CDivData::BuildNodeGraph(PieceList& pieceList, NodeGraph*& graph) {
           continue;
         }
         NodeGraph::iterator node = graph->end();
+        const AcGePoint3d point = CurveEndAsRead(curve, atStart);
         if (loose[rank]) {
-          node = EnterCurveEnd(*graph, CurveEndAsRead(curve, atStart), curve, atStart);
-        } else if (nodes.Before(rank, node)) {
-          node = AddNode(*graph, &node, CurveEndAsRead(curve, atStart), curve, atStart);
+          node = EnterCurveEnd(*graph, point, curve, atStart);
         } else {
-          node = AddNode(*graph, nullptr, CurveEndAsRead(curve, atStart), curve, atStart);
+          node = AddNode(*graph, nodes.Before(rank, node) ? &node : nullptr, point, curve, atStart);
         }
         if (!loose[rank]) edgesOf[rank] = node->second;
         nodes.Entered(rank, node);
